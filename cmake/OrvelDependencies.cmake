@@ -1,0 +1,19 @@
+# Locates the system libraries. CLHEP and Irrlicht ship neither CMake nor pkg-config files on
+# Debian, so they are found by header and library name.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XRL REQUIRED IMPORTED_TARGET libxrl)
+
+find_path(CLHEP_INCLUDE_DIR CLHEP/Vector/ThreeVector.h REQUIRED)
+find_library(CLHEP_LIBRARY NAMES CLHEP REQUIRED)
+add_library(orvel::clhep INTERFACE IMPORTED)
+target_include_directories(orvel::clhep INTERFACE ${CLHEP_INCLUDE_DIR})
+target_link_libraries(orvel::clhep INTERFACE ${CLHEP_LIBRARY})
+
+find_path(IRRLICHT_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht REQUIRED)
+find_library(IRRLICHT_LIBRARY NAMES Irrlicht REQUIRED)
+add_library(orvel::irrlicht INTERFACE IMPORTED)
+target_include_directories(orvel::irrlicht SYSTEM INTERFACE ${IRRLICHT_INCLUDE_DIR})
+target_link_libraries(orvel::irrlicht INTERFACE ${IRRLICHT_LIBRARY})
+
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Threads REQUIRED)

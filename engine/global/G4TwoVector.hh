@@ -1,0 +1,5 @@
+#pragma once
+
+#include <CLHEP/Vector/TwoVector.h>
+
+using G4TwoVector = CLHEP::Hep2Vector;
