@@ -1,0 +1,90 @@
+#include "InputValidation.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace orvel {
+
+namespace {
+
+constexpr long long kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+std::string trimmed(const std::string& text) {
+  const char* blanks = " \t\r\n\f\v";
+  const auto first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return std::string();
+  const auto last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+FieldValue refuse(const std::string& fieldName, const std::string& text, FieldRule rule) {
+  FieldValue result;
+  const std::string shown = trimmed(text);
+  if (shown.empty()) {
+    result.message = fieldName + " is empty; it takes " + describeRule(rule) + ".";
+  } else {
+    result.message =
+        fieldName + " does not take \"" + shown + "\"; it takes " + describeRule(rule) + ".";
+  }
+  return result;
+}
+
+FieldValue accept(double value) {
+  FieldValue result;
+  result.ok = true;
+  result.value = value;
+  return result;
+}
+
+// from_chars takes no leading '+', but a typed "+5" is a fair way to write 5. A second sign after
+// it ("+-5") is left for from_chars to refuse.
+std::string withoutPlus(const std::string& text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') return text.substr(1);
+  return text;
+}
+
+}  // namespace
+
+std::string describeRule(FieldRule rule) {
+  switch (rule) {
+    case FieldRule::Count:
+      return "a whole number from 1 to 2147483647, written with digits only";
+    case FieldRule::Energy:
+      return "a number of at least 0, written with a decimal point (for example 2.5 or 1e3)";
+    case FieldRule::Size:
+      return "a number greater than 0, written with a decimal point (for example 0.5 or 2e-3)";
+  }
+  return std::string();
+}
+
+FieldValue parseField(const std::string& fieldName, const std::string& text, FieldRule rule) {
+  const std::string number = withoutPlus(trimmed(text));
+  if (number.empty()) return refuse(fieldName, text, rule);
+  const char* begin = number.data();
+  const char* end = begin + number.size();
+
+  if (rule == FieldRule::Count) {
+    long long count = 0;
+    const auto [ptr, ec] = std::from_chars(begin, end, count, 10);
+    if (ec != std::errc() || ptr != end || count < 1 || count > kMaxCount) {
+      return refuse(fieldName, text, rule);
+    }
+    return accept(static_cast<double>(count));
+  }
+
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+  // from_chars reads "inf" and "nan" as numbers; neither is an energy or a length.
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    return refuse(fieldName, text, rule);
+  }
+  if (rule == FieldRule::Energy && value < 0.0) return refuse(fieldName, text, rule);
+  if (rule == FieldRule::Size && !(value > 0.0)) return refuse(fieldName, text, rule);
+  // "-0" is an energy of 0, not a negative one.
+  return accept(value == 0.0 ? 0.0 : value);
+}
+
+}  // namespace orvel

@@ -1,0 +1,105 @@
+#include "InputValidation.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+using orvel::FieldRule;
+using orvel::parseField;
+
+struct Case {
+  FieldRule rule;
+  const char* text;
+  bool ok;
+  double value;
+};
+
+class ParseFieldTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParseFieldTable, ReadsOrRefuses) {
+  const Case& c = GetParam();
+  const orvel::FieldValue result = parseField("Field", c.text, c.rule);
+  EXPECT_EQ(result.ok, c.ok) << "text \"" << c.text << "\": " << result.message;
+  EXPECT_DOUBLE_EQ(result.value, c.value) << "text \"" << c.text << "\"";
+  EXPECT_EQ(result.message.empty(), c.ok) << "text \"" << c.text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ParseFieldTable,
+    ::testing::Values(Case{FieldRule::Count, "1", true, 1}, Case{FieldRule::Count, "100", true, 100},
+                      Case{FieldRule::Count, " 42 ", true, 42},
+                      Case{FieldRule::Count, "+7", true, 7},
+                      Case{FieldRule::Count, "2147483647", true, 2147483647.0},
+                      Case{FieldRule::Count, "2147483648", false, 0},
+                      Case{FieldRule::Count, "99999999999999999999999", false, 0},
+                      Case{FieldRule::Count, "0", false, 0}, Case{FieldRule::Count, "-3", false, 0},
+                      Case{FieldRule::Count, "", false, 0}, Case{FieldRule::Count, "   ", false, 0},
+                      Case{FieldRule::Count, "abc", false, 0},
+                      Case{FieldRule::Count, "10.5", false, 0},
+                      Case{FieldRule::Count, "1e3", false, 0},
+                      Case{FieldRule::Count, "12abc", false, 0},
+                      Case{FieldRule::Count, "0x10", false, 0},
+                      Case{FieldRule::Count, "+-4", false, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Energies, ParseFieldTable,
+    ::testing::Values(
+        Case{FieldRule::Energy, "2.5", true, 2.5}, Case{FieldRule::Energy, "0", true, 0},
+        Case{FieldRule::Energy, "-0", true, 0}, Case{FieldRule::Energy, "1e3", true, 1000},
+        Case{FieldRule::Energy, "1E-3", true, 0.001}, Case{FieldRule::Energy, ".5", true, 0.5},
+        Case{FieldRule::Energy, "+3.", true, 3}, Case{FieldRule::Energy, "1,5", false, 0},
+        Case{FieldRule::Energy, "-1", false, 0}, Case{FieldRule::Energy, "nan", false, 0},
+        Case{FieldRule::Energy, "inf", false, 0}, Case{FieldRule::Energy, "-inf", false, 0},
+        Case{FieldRule::Energy, "infinity", false, 0}, Case{FieldRule::Energy, "1e999", false, 0},
+        Case{FieldRule::Energy, "", false, 0}, Case{FieldRule::Energy, "abc", false, 0},
+        Case{FieldRule::Energy, "1.2.3", false, 0}, Case{FieldRule::Energy, "5 MeV", false, 0}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ParseFieldTable,
+    ::testing::Values(Case{FieldRule::Size, "0.1", true, 0.1}, Case{FieldRule::Size, "2", true, 2},
+                      Case{FieldRule::Size, "2e-3", true, 0.002},
+                      Case{FieldRule::Size, "0", false, 0}, Case{FieldRule::Size, "-0", false, 0},
+                      Case{FieldRule::Size, "-2", false, 0},
+                      Case{FieldRule::Size, "0,1", false, 0},
+                      Case{FieldRule::Size, "nan", false, 0}, Case{FieldRule::Size, "", false, 0}));
+
+TEST(ParseField, MessageNamesTheFieldTheTextAndWhatIsAccepted) {
+  const auto result = parseField("Number of steps", "abc", FieldRule::Count);
+  ASSERT_FALSE(result.ok);
+  EXPECT_EQ(result.message.rfind("Number of steps", 0), 0u) << result.message;
+  EXPECT_NE(result.message.find("\"abc\""), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("whole number from 1 to 2147483647"), std::string::npos)
+      << result.message;
+}
+
+TEST(ParseField, EmptyFieldSaysSo) {
+  const auto result = parseField("Energy", "  ", FieldRule::Energy);
+  ASSERT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("Energy is empty"), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("at least 0"), std::string::npos) << result.message;
+}
+
+// A German or French user's locale must not turn "1,5" into a number nor break "1.5".
+TEST(ParseField, IgnoresTheProcessLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
+                        std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+  const auto point = parseField("Energy", "1.5", FieldRule::Energy);
+  const auto comma = parseField("Energy", "1,5", FieldRule::Energy);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  if (!switched) GTEST_SKIP() << "no comma-decimal locale installed";
+  EXPECT_TRUE(point.ok);
+  EXPECT_DOUBLE_EQ(point.value, 1.5);
+  EXPECT_FALSE(comma.ok);
+}
+
+TEST(ParseField, CountConvertsToInt) {
+  EXPECT_EQ(parseField("Bins", "2147483647", FieldRule::Count).count(), 2147483647);
+  EXPECT_EQ(parseField("Bins", "12", FieldRule::Count).count(), 12);
+}
+
+}  // namespace
