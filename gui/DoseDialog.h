@@ -1,0 +1,33 @@
+// Parameters of the depth-dose calculation: one beam energy and the number of histogram bins.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+
+class DoseDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  DoseDialog();
+  ~DoseDialog() override;
+
+  // Number as typed; multiply by the unit factor for MeV.
+  double getEnergy() const { return energy; }
+  // Size of the selected unit in MeV.
+  double getEnergyUnit() const { return energyUnit; }
+  int getNumberOfBins() const { return numberOfBins; }
+
+ private slots:
+  void onRun();
+  void onReject();
+
+ private:
+  double energy = 0.0;
+  double energyUnit = 0.0;
+  int numberOfBins = 0;
+  QComboBox* unitBox;
+  QLineEdit* energyEdit;
+  QLineEdit* binsEdit;
+};

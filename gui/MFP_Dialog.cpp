@@ -1,0 +1,83 @@
+#include "MFP_Dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "DialogFields.h"
+
+MFP_Dialog::MFP_Dialog(QWidget* parent) : QDialog(parent) {
+  maxEnergyEdit = new QLineEdit(this);
+  maxUnitBox = new QComboBox(this);
+  orvel::fillEnergyUnits(maxUnitBox);
+  minEnergyEdit = new QLineEdit(this);
+  minUnitBox = new QComboBox(this);
+  orvel::fillEnergyUnits(minUnitBox);
+  stepsEdit = new QLineEdit(this);
+  particlesEdit = new QLineEdit(this);
+  auto* runButton = new QPushButton(QStringLiteral("Run"), this);
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  runButton->setDefault(true);
+
+  // Row 0 and column 0 stay empty: the table is counted from 1.
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(QStringLiteral("Maximum energy:")), 1, 1);
+  grid->addWidget(maxEnergyEdit, 1, 2);
+  grid->addWidget(maxUnitBox, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Minimum energy:")), 2, 1);
+  grid->addWidget(minEnergyEdit, 2, 2);
+  grid->addWidget(minUnitBox, 2, 3);
+  grid->addWidget(new QLabel(QStringLiteral("Number of steps:")), 3, 1);
+  grid->addWidget(stepsEdit, 3, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Particles per step:")), 4, 1);
+  grid->addWidget(particlesEdit, 4, 2);
+  grid->addWidget(runButton, 5, 2);
+  grid->addWidget(cancelButton, 5, 3);
+
+  setTabOrder(maxEnergyEdit, maxUnitBox);
+  setTabOrder(maxUnitBox, minEnergyEdit);
+  setTabOrder(minEnergyEdit, minUnitBox);
+  setTabOrder(minUnitBox, stepsEdit);
+  setTabOrder(stepsEdit, particlesEdit);
+
+  connect(runButton, SIGNAL(clicked()), this, SLOT(onRun()));
+  connect(cancelButton, SIGNAL(clicked()), this, SLOT(reject()));
+}
+
+MFP_Dialog::~MFP_Dialog() = default;
+
+void MFP_Dialog::onRun() {
+  using orvel::FieldRule;
+  // Checked top to bottom, so the first refused field is the one the user meets first.
+  double maxValue = 0.0, minValue = 0.0, steps = 0.0, particles = 0.0;
+  if (!orvel::readField(this, maxEnergyEdit, QStringLiteral("Maximum energy"), FieldRule::Energy,
+                        &maxValue) ||
+      !orvel::readField(this, minEnergyEdit, QStringLiteral("Minimum energy"), FieldRule::Energy,
+                        &minValue) ||
+      !orvel::readField(this, stepsEdit, QStringLiteral("Number of steps"), FieldRule::Count,
+                        &steps)) {
+    return;
+  }
+  if (particlesPerStepUsed &&
+      !orvel::readField(this, particlesEdit, QStringLiteral("Particles per step"),
+                        FieldRule::Count, &particles)) {
+    return;
+  }
+  if (!particlesPerStepUsed) {
+    // Shown but not read by the calculation: keep what converts, nothing is refused.
+    const orvel::FieldValue typed =
+        orvel::parseField("Particles per step", particlesEdit->text().toStdString(),
+                          FieldRule::Count);
+    particles = typed.ok ? typed.value : 0.0;
+  }
+
+  minEnergy = minValue;
+  maxEnergy = maxValue;
+  numberOfSteps = static_cast<int>(steps);
+  particlesPerStep = static_cast<int>(particles);
+  minEnergyUnit = orvel::energyUnitFactor(minUnitBox->currentIndex());
+  maxEnergyUnit = orvel::energyUnitFactor(maxUnitBox->currentIndex());
+  accept();
+}

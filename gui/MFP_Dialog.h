@@ -1,0 +1,46 @@
+// Parameters of an energy scan: the mean-free-path and the stopping-power calculations.
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+
+class MFP_Dialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit MFP_Dialog(QWidget* parent);
+  ~MFP_Dialog() override;
+
+  // Numbers as typed; multiply by the unit factor for MeV.
+  double getMinEnergy() const { return minEnergy; }
+  double getMaxEnergy() const { return maxEnergy; }
+  // Size of the selected unit in MeV.
+  double getMinEnergyUnit() const { return minEnergyUnit; }
+  double getMaxEnergyUnit() const { return maxEnergyUnit; }
+  int getNumberOfSteps() const { return numberOfSteps; }
+  int getParticlesPerStep() const { return particlesPerStep; }
+
+  // The stopping-power calculation does not read "Particles per step:", so a window that opens
+  // the dialog for it says so and the field is then not checked on "Run".
+  void setParticlesPerStepUsed(bool used) { particlesPerStepUsed = used; }
+
+ private slots:
+  void onRun();
+
+ private:
+  double minEnergy = 0.0;
+  double maxEnergy = 0.0;
+  int numberOfSteps = 0;
+  int particlesPerStep = 0;
+  double minEnergyUnit = 0.0;
+  double maxEnergyUnit = 0.0;
+  QLineEdit* minEnergyEdit;
+  QLineEdit* maxEnergyEdit;
+  QLineEdit* stepsEdit;
+  QLineEdit* particlesEdit;
+  QComboBox* maxUnitBox;
+  QComboBox* minUnitBox;
+  bool particlesPerStepUsed = true;
+};

@@ -1,0 +1,25 @@
+// The four buttons that start the four calculations. The frame only reports clicks; the main
+// window decides what they do.
+#pragma once
+
+#include <QFrame>
+
+class RunFrame : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit RunFrame(QWidget* parent);
+  ~RunFrame() override;
+
+ signals:
+  void run_mfp();
+  void run_dose();
+  void run_dedx();
+  void run_thinTarget();
+
+ public slots:
+  void onMfp();
+  void onDose();
+  void onDedx();
+  void onThinTarget();
+};
