@@ -1,0 +1,33 @@
+// What the charged-particle loss models need to know of a material: its elements with their atom
+// densities, the electron density, the mean excitation energy and the Sternheimer density-effect
+// parameters. Filled once per material at set-up; the models take nothing else.
+#pragma once
+
+#include <vector>
+
+#include "G4Types.hh"
+
+struct G4EmLossElement {
+  G4int Z = 1;                 // atomic number
+  G4double A = 0.;             // molar mass [internal units, g/mole]
+  G4double atomDensity = 0.;   // atoms per volume [1/mm3]
+};
+
+struct G4EmLossMaterial {
+  std::vector<G4EmLossElement> elements;
+  G4double density = 0.;          // [internal mass density]
+  G4double electronDensity = 0.;  // [1/mm3]
+  G4double meanExcitation = 0.;   // I [MeV]
+  // Sternheimer, Berger and Seltzer (1984) parameters of delta(x), x = log10(beta gamma)
+  G4double cBar = 0.;    // -C
+  G4double x0 = 0.;
+  G4double x1 = 0.;
+  G4double a = 0.;
+  G4double m = 0.;
+  G4double delta0 = 0.;  // delta at x0 for conductors
+
+  // Density-effect correction delta (the full term subtracted from 2 L) at x = log10(beta gamma).
+  G4double DensityCorrection(G4double x) const;
+  // Total atom density [1/mm3].
+  G4double TotalAtomDensity() const;
+};

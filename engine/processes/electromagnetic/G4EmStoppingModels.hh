@@ -1,0 +1,50 @@
+// Stopping-power models of charged particles, as plain functions of a G4EmLossMaterial.
+//
+// Heavy charged particles (protons, d, t, helium, ions):
+//  - below the join energy: the ICRU Report 49 fits (Andersen-Ziegler form) per element, summed
+//    with Bragg's additivity rule; helium uses its own fits, which contain its effective charge;
+//  - above: the Bethe formula with the Sternheimer density effect, the Barkas-Berger shell
+//    correction, the Bloch correction, the Ashley-Ritchie-Brandt Barkas (z^3) term and the
+//    Mott correction; the two are joined continuously by a factor that decays as T_join / T;
+//  - ions heavier than helium: proton stopping at the same velocity times the squared effective
+//    charge of Ziegler, Biersack and Littmark (1985).
+// Electrons and positrons: the Berger-Seltzer (ICRU Report 37) restricted collision stopping
+// power with the Moller and Bhabha cross sections; below 10 keV, where the formula loses its
+// meaning, the loss continues as the velocity-proportional stopping sqrt(T).
+// All energies in MeV, lengths in mm; results in MeV/mm.
+#pragma once
+
+#include "G4EmLossMaterial.hh"
+#include "G4Types.hh"
+
+namespace G4EmStopping {
+
+// Largest energy transfer of a particle of mass M [MeV] to a free electron.
+G4double MaxSecondaryEnergy(G4double kineticEnergy, G4double mass);
+
+// Electronic stopping of a proton from the ICRU 49 fits, unrestricted.
+G4double ProtonFitDEDX(const G4EmLossMaterial& mat, G4double protonKineticEnergy);
+// Electronic stopping of a helium-4 ion from the ICRU 49 fits, unrestricted (effective charge in).
+G4double HeliumFitDEDX(const G4EmLossMaterial& mat, G4double alphaKineticEnergy);
+
+// Bethe formula with corrections for charge z and mass M, energy transfers up to cut.
+G4double BetheDEDX(const G4EmLossMaterial& mat, G4double kineticEnergy, G4double mass,
+                   G4double charge, G4double cut);
+
+// Restricted electronic stopping of a heavy charged particle of mass M and charge z (in units of
+// e) over the whole energy range: fits joined to Bethe. z = 2 uses the helium fits.
+G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double kineticEnergy,
+                              G4double mass, G4double charge, G4double cut);
+
+// Effective charge (units of e) of an ion of charge z, mass M [MeV] in the material.
+G4double IonEffectiveCharge(const G4EmLossMaterial& mat, G4double kineticEnergy, G4double mass,
+                            G4double charge);
+
+// Restricted collision stopping of electrons (positron = false) or positrons.
+G4double ElectronCollisionDEDX(const G4EmLossMaterial& mat, G4double kineticEnergy,
+                               G4double cut, G4bool positron);
+
+// Energy below which the electron formula gives way to the velocity-proportional continuation.
+constexpr G4double kElectronFormulaLimit = 0.01;  // [MeV] = 10 keV, ICRU 37
+
+}  // namespace G4EmStopping
