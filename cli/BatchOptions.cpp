@@ -1,0 +1,271 @@
+#include "BatchOptions.h"
+
+#include <map>
+#include <set>
+
+#include "CLHEP/Units/SystemOfUnits.h"
+#include "InputValidation.h"
+
+namespace orvel::batch {
+
+namespace {
+
+struct ModeInfo {
+  std::set<std::string> required;
+  std::set<std::string> optional;
+};
+
+const std::map<std::string, ModeInfo>& modes() {
+  static const std::map<std::string, ModeInfo> table = {
+      {"dedx", {{"--material", "--particle", "--min", "--max", "--steps", "--out"}, {}}},
+      {"mfp",
+       {{"--material", "--particle", "--min", "--max", "--steps", "--per-step", "--out"}, {}}},
+      {"dose", {{"--material", "--particle", "--energy", "--bins", "--out"}, {}}},
+      {"thin",
+       {{"--material", "--particle", "--energy", "--primaries", "--width", "--height",
+         "--thickness", "--out"},
+        {"--view", "--snapshot"}}},
+      {"xs", {{"--material", "--particle", "--energy"}, {"--out"}}},
+  };
+  return table;
+}
+
+const std::set<std::string>& commonOptions() {
+  static const std::set<std::string> options = {"--seed", "--quiet", "--help"};
+  return options;
+}
+
+bool isFlag(const std::string& option) {
+  return option == "--view" || option == "--quiet" || option == "--help";
+}
+
+bool parseEnergy(const std::string& option, const std::string& text, double& value,
+                 std::string& error) {
+  static const std::vector<std::string> units = {"GeV", "MeV", "keV", "eV"};
+  static const std::map<std::string, double> factor = {
+      {"eV", CLHEP::eV}, {"keV", CLHEP::keV}, {"MeV", CLHEP::MeV}, {"GeV", CLHEP::GeV}};
+  std::string number;
+  std::string unit;
+  if (!splitUnit(text, units, number, unit)) {
+    error = option + " needs an energy with its unit, eV, keV, MeV or GeV (for example 10MeV), not \"" +
+            text + "\"";
+    return false;
+  }
+  const FieldValue field = parseField(option, number, FieldRule::Energy);
+  if (!field.ok) {
+    error = field.message;
+    return false;
+  }
+  value = field.value * factor.at(unit);
+  return true;
+}
+
+// Sizes are typed as full sizes; the geometry takes half-lengths.
+bool parseFullSize(const std::string& option, const std::string& text, double& halfLength,
+                   std::string& error) {
+  static const std::vector<std::string> units = {"mm", "cm", "m"};
+  static const std::map<std::string, double> factor = {
+      {"mm", CLHEP::mm}, {"cm", CLHEP::cm}, {"m", CLHEP::m}};
+  std::string number;
+  std::string unit;
+  if (!splitUnit(text, units, number, unit)) {
+    error = option + " needs a length with its unit, mm, cm or m (for example 0.1cm), not \"" +
+            text + "\"";
+    return false;
+  }
+  const FieldValue field = parseField(option, number, FieldRule::Size);
+  if (!field.ok) {
+    error = field.message;
+    return false;
+  }
+  halfLength = field.value * factor.at(unit) / 2.0;
+  return true;
+}
+
+bool parseCount(const std::string& option, const std::string& text, int& value,
+                std::string& error) {
+  const FieldValue field = parseField(option, text, FieldRule::Count);
+  if (!field.ok) {
+    error = field.message;
+    return false;
+  }
+  value = field.count();
+  return true;
+}
+
+std::string materialName(const std::string& text) {
+  if (text.rfind("G4_", 0) == 0) return text;
+  return "G4_" + text;
+}
+
+}  // namespace
+
+bool splitUnit(const std::string& text, const std::vector<std::string>& units, std::string& number,
+               std::string& unit) {
+  for (const std::string& candidate : units) {
+    if (text.size() > candidate.size() &&
+        text.compare(text.size() - candidate.size(), candidate.size(), candidate) == 0) {
+      number = text.substr(0, text.size() - candidate.size());
+      unit = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string usageText() {
+  return "Usage: orvel-batch MODE OPTIONS\n"
+         "Runs one of Orvel's calculations without a window and writes its table.\n"
+         "\n"
+         "  orvel-batch dedx --material Al --particle Proton --min 1MeV --max 100MeV --steps 10 --out FILE\n"
+         "  orvel-batch mfp  --material Fe --particle Neutron --min 1MeV --max 100MeV --steps 10 --per-step 1000 --out FILE\n"
+         "  orvel-batch dose --material Al --particle Proton --energy 100MeV --bins 200 --out FILE\n"
+         "  orvel-batch thin --material Au --particle Electron --energy 10MeV --primaries 10\n"
+         "                   --width 2cm --height 2cm --thickness 0.1cm --out FILE [--view | --snapshot FILE.png]\n"
+         "  orvel-batch xs   --material Pb --particle Neutron --energy 14MeV [--out FILE]\n"
+         "\n"
+         "Modes:\n"
+         "  dedx  total mass stopping power (MeV cm2/g) on a linear energy grid\n"
+         "  mfp   mean free path (mm) to the first interaction, a Monte Carlo estimate\n"
+         "  dose  energy deposited against depth, 10000 primaries\n"
+         "  thin  every step of every track of primaries on a target slab\n"
+         "  xs    cross section per volume (1/cm) and mean free path (cm) of each process\n"
+         "\n"
+         "Options:\n"
+         "  --material M   element symbol or NIST name (Al or G4_Al)\n"
+         "  --particle P   Proton, Electron or Neutron\n"
+         "  --min, --max, --energy E   a number with eV, keV, MeV or GeV (10MeV)\n"
+         "  --steps, --per-step, --bins, --primaries N   a whole number of at least 1\n"
+         "  --width, --height, --thickness L   full size, a number with mm, cm or m (0.1cm)\n"
+         "  --out FILE     output file (xs: standard output when left out)\n"
+         "  --view         thin: show the event in the viewer window\n"
+         "  --snapshot F   thin: save a picture of the viewer to F (PNG) and close it\n"
+         "  --seed N       seed of the random engine (default: the engine's own, so runs repeat)\n"
+         "  --quiet        no log\n"
+         "  --help         this text\n"
+         "\n"
+         "Exit status: 0 done, 2 bad input or unwritable output file, 1 failure during the run.\n";
+}
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      result.ok = true;
+      return result;
+    }
+  }
+  if (args.empty()) {
+    result.error = "no mode given; try orvel-batch --help";
+    return result;
+  }
+  o.mode = args[0];
+  const auto modeIt = modes().find(o.mode);
+  if (modeIt == modes().end()) {
+    result.error = "unknown mode \"" + o.mode + "\"; the modes are dedx, mfp, dose, thin and xs";
+    return result;
+  }
+  const ModeInfo& info = modeIt->second;
+
+  std::map<std::string, std::string> values;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    const bool known = info.required.count(option) != 0 || info.optional.count(option) != 0 ||
+                       commonOptions().count(option) != 0;
+    if (!known) {
+      bool otherMode = false;
+      for (const auto& entry : modes()) {
+        otherMode = otherMode || entry.second.required.count(option) != 0 ||
+                    entry.second.optional.count(option) != 0;
+      }
+      result.error = otherMode ? "option " + option + " does not apply to mode " + o.mode
+                               : "unknown option \"" + option + "\"";
+      return result;
+    }
+    if (values.count(option) != 0) {
+      result.error = "option " + option + " given twice";
+      return result;
+    }
+    if (isFlag(option)) {
+      values[option] = "";
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      result.error = "option " + option + " needs a value";
+      return result;
+    }
+    values[option] = args[++i];
+  }
+  for (const std::string& option : info.required) {
+    if (values.count(option) == 0) {
+      result.error = "mode " + o.mode + " needs " + option;
+      return result;
+    }
+  }
+
+  std::string& error = result.error;
+  for (const auto& [option, text] : values) {
+    bool ok = true;
+    if (option == "--material") {
+      o.materialName = materialName(text);
+    } else if (option == "--particle") {
+      if (text != "Proton" && text != "Electron" && text != "Neutron") {
+        error = "--particle takes Proton, Electron or Neutron, not \"" + text + "\"";
+        ok = false;
+      }
+      o.particle = text;
+    } else if (option == "--min") {
+      ok = parseEnergy(option, text, o.minEnergy, error);
+    } else if (option == "--max") {
+      ok = parseEnergy(option, text, o.maxEnergy, error);
+    } else if (option == "--energy") {
+      ok = parseEnergy(option, text, o.energy, error);
+    } else if (option == "--steps") {
+      ok = parseCount(option, text, o.steps, error);
+    } else if (option == "--per-step") {
+      ok = parseCount(option, text, o.perStep, error);
+    } else if (option == "--bins") {
+      ok = parseCount(option, text, o.bins, error);
+    } else if (option == "--primaries") {
+      ok = parseCount(option, text, o.primaries, error);
+    } else if (option == "--width") {
+      ok = parseFullSize(option, text, o.halfWidth, error);
+    } else if (option == "--height") {
+      ok = parseFullSize(option, text, o.halfHeight, error);
+    } else if (option == "--thickness") {
+      ok = parseFullSize(option, text, o.halfThickness, error);
+    } else if (option == "--out") {
+      if (text.empty()) {
+        error = "--out needs a file name";
+        ok = false;
+      }
+      o.outputFile = text;
+    } else if (option == "--snapshot") {
+      if (text.empty()) {
+        error = "--snapshot needs a file name";
+        ok = false;
+      }
+      o.snapshotFile = text;
+    } else if (option == "--view") {
+      o.view = true;
+    } else if (option == "--quiet") {
+      o.quiet = true;
+    } else if (option == "--seed") {
+      int seed = 0;
+      ok = parseCount(option, text, seed, error);
+      o.hasSeed = true;
+      o.seed = seed;
+    }
+    if (!ok) return result;
+  }
+  if (o.view && !o.snapshotFile.empty()) {
+    error = "--view and --snapshot cannot be combined";
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace orvel::batch

@@ -1,0 +1,50 @@
+// Command line of orvel-batch: the calculations of the window, one per invocation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvel::batch {
+
+struct Options {
+  std::string mode;          // "dedx", "mfp", "dose", "thin" or "xs"
+  std::string materialName;  // NIST name, "G4_<Symbol>"
+  std::string particle;      // "Proton", "Electron" or "Neutron"
+  double minEnergy = 0.0;    // [MeV]
+  double maxEnergy = 0.0;    // [MeV]
+  double energy = 0.0;       // [MeV]
+  int steps = 0;
+  int perStep = 0;
+  int bins = 0;
+  int primaries = 0;
+  double halfWidth = 0.0;      // [mm], half of the full size typed
+  double halfHeight = 0.0;     // [mm]
+  double halfThickness = 0.0;  // [mm]
+  std::string outputFile;      // empty: xs writes to standard output
+  bool view = false;
+  std::string snapshotFile;
+  bool quiet = false;
+  bool help = false;
+  bool hasSeed = false;
+  long seed = 0;
+};
+
+struct ParseResult {
+  bool ok = false;
+  Options options;
+  std::string error;  // one line naming the problem when ok is false
+};
+
+// Reads the arguments after the program name. Values are checked with the same rules as the
+// dialogs; energies carry eV, keV, MeV or GeV, lengths mm, cm or m (full sizes, as typed in the
+// dialog).
+ParseResult parseArguments(const std::vector<std::string>& args);
+
+// The help text; begins with "Usage: orvel-batch".
+std::string usageText();
+
+// Splits "12.5MeV" into the number text and the unit; false when no unit of units ends text.
+bool splitUnit(const std::string& text, const std::vector<std::string>& units, std::string& number,
+               std::string& unit);
+
+}  // namespace orvel::batch

@@ -1,0 +1,59 @@
+// The scoring store of one kernel initialisation: the stepping actions fill it during the events,
+// the calculations read it afterwards.
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class G4Step;
+
+class ScoringData {
+ public:
+  ScoringData();
+
+  // Mean free path: one discrete interaction ending a path of stepLength [mm] in the target.
+  void addInteraction(double stepLength);
+  // Path [mm] travelled in the target without an interaction at its end.
+  void addPathLength(double length);
+  void clearInteractions();
+  // Track-length estimate: summed path / number of interactions [mm]; inf or nan when no
+  // interaction was counted, as floating-point division gives.
+  double getMeanFreePath() const;
+  int getInteractionCount() const { return interactionCount; }
+  double getStepLengthSum() const { return stepLengthSum; }
+
+  // Depth dose: energy [MeV] deposited along a step from preDepth to depth [mm]. The deepest
+  // post-step depth sets the histogram range.
+  void addDeposit(double preDepth, double depth, double energy);
+  // A deposit at one point.
+  void addDeposit(double depth, double energy) { addDeposit(depth, depth, energy); }
+  double getMaxDepth() const { return maxDepth; }
+  std::size_t getNumberOfDeposits() const { return deposits.size(); }
+  double getDepth(std::size_t i) const { return depths[i]; }
+  double getPreDepth(std::size_t i) const { return preDepths[i]; }
+  double getDeposit(std::size_t i) const { return deposits[i]; }
+
+  // Thin target: formats the step as one line. With a record stream set, the line is written to
+  // it at once, preceded by "\n", and nothing is kept, so memory stays flat however long the
+  // event; otherwise it is appended to the records.
+  void addStepRecord(const G4Step* step);
+  void setRecordStream(std::ostream* stream) { recordStream = stream; }
+  std::size_t getNumberOfRecords() const { return records.size(); }
+  const std::string& getRecord(std::size_t i) const { return records[i]; }
+
+  // Writes the record line of a step (no line end): track ID, parent ID, particle, post-step
+  // position in m, defining process, kinetic-energy change in keV, number of secondaries.
+  static void formatStepRecord(std::ostream& out, const G4Step* step);
+
+ private:
+  int interactionCount;
+  double stepLengthSum;   // [mm]
+  double maxDepth;        // [mm]
+  std::vector<double> depths;     // post-step depth of each deposit [mm]
+  std::vector<double> preDepths;  // pre-step depth of each deposit [mm]
+  std::vector<double> deposits;   // [MeV]
+  std::vector<std::string> records;
+  std::ostream* recordStream;
+};

@@ -1,0 +1,94 @@
+// The program's link to the transport engine: holds the configuration of the next calculation,
+// sets the engine up for a run mode and runs the four calculations.
+//
+// Errors: a run that refuses its input or cannot keep its output throws RunError; an engine fatal
+// error arrives as G4FatalException. Both leave the kernel able to initialise and run again.
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+class DetectorConstruction;
+class EventAction;
+class G4Material;
+class G4ParticleDefinition;
+class G4RunManager;
+class G4VModularPhysicsList;
+class PrimaryGeneratorAction;
+class ScoringData;
+
+class G4Kernel {
+ public:
+  G4Kernel();
+  ~G4Kernel();
+
+  G4Kernel(const G4Kernel&) = delete;
+  G4Kernel& operator=(const G4Kernel&) = delete;
+
+  void setTargetMaterial(G4Material* material) { targetMaterial = material; }
+  void setParticleName(const std::string& name) { particleName = name; }
+  void setTargetWidth(double halfWidth) { targetWidth = halfWidth; }
+  void setTargetHeight(double halfHeight) { targetHeight = halfHeight; }
+  void setTargetThickness(double halfThickness) { targetThickness = halfThickness; }
+  void setMinEnergy(double energy) { minEnergy = energy; }
+  void setMaxEnergy(double energy) { maxEnergy = energy; }
+  void setNumberOfSteps(int steps) { numberOfSteps = steps; }
+  void setParticlesPerStep(int particles) { particlesPerStep = particles; }
+  void setOutputFile(const QString& file) { outputFile = file; }
+  QString getOutputFile() const { return outputFile; }
+
+  void initialize(const std::string& mode);
+
+  void run_dedx();
+  void run_mfp();
+  void run_dose();
+  void run_thinTarget();
+
+  // What the last run wants its caller to tell the user besides its file (for example that the
+  // dose run scored no deposit); empty when there is nothing to say.
+  const std::string& getRunNotice() const { return runNotice; }
+
+  // Read access for the command line, the tests and the event action's owner.
+  G4RunManager* getRunManager() const { return runManager; }
+  DetectorConstruction* getDetector() const { return detector; }
+  PrimaryGeneratorAction* getPrimaryGenerator() const { return primaryGenerator; }
+  G4Material* getTargetMaterial() const { return targetMaterial; }
+  G4ParticleDefinition* getParticleDefinition() const { return particleDefinition; }
+  ScoringData* getScoringData() const { return scoringData; }
+  const std::string& getRunMode() const { return runMode; }
+  G4VModularPhysicsList* getPhysicsList() const { return physicsList; }
+  EventAction* getEventAction() const { return eventAction; }
+  double getTargetWidth() const { return targetWidth; }
+  double getTargetHeight() const { return targetHeight; }
+  double getTargetThickness() const { return targetThickness; }
+  double getMinEnergy() const { return minEnergy; }
+  double getMaxEnergy() const { return maxEnergy; }
+  int getNumberOfSteps() const { return numberOfSteps; }
+  int getParticlesPerStep() const { return particlesPerStep; }
+
+ private:
+  void InitializeGeometry();
+  void initializePhysics();
+  void initializePrimaryParticle();
+
+  G4RunManager* runManager;
+  DetectorConstruction* detector;
+  PrimaryGeneratorAction* primaryGenerator;
+  G4Material* targetMaterial;  // not owned
+  G4ParticleDefinition* particleDefinition;  // not owned
+  ScoringData* scoringData;
+  std::string particleName;
+  std::string runMode;
+  G4VModularPhysicsList* physicsList;
+  QString outputFile;
+  double targetWidth;      // thin target: half-length along y [mm]
+  double targetHeight;     // thin target: half-length along z [mm]
+  double targetThickness;  // thin target: half-length along x [mm]
+  double minEnergy;        // [MeV]
+  double maxEnergy;        // [MeV]
+  int numberOfSteps;
+  int particlesPerStep;
+  EventAction* eventAction;
+  std::string runNotice;
+};
