@@ -1,0 +1,68 @@
+#include "SimulationController.h"
+
+#include <stdexcept>
+
+#include "G4Kernel.h"
+
+namespace {
+
+// A dispatcher without a kernel is a programming error, not a user one; say so instead of
+// crashing.
+G4Kernel* requireKernel(G4Kernel* kernel, const char* dispatcher) {
+  if (!kernel) {
+    throw std::logic_error(std::string("SimulationController::") + dispatcher +
+                           " called before initialize");
+  }
+  return kernel;
+}
+
+}  // namespace
+
+SimulationController::SimulationController() = default;
+
+QString SimulationController::getOutputFile() const {
+  if (!kernel) return QStringLiteral("c:/");
+  return kernel->getOutputFile();
+}
+
+void SimulationController::initialize(const std::string& runMode) {
+  if (!kernel) kernel = new G4Kernel();
+  kernel->setTargetMaterial(targetMaterial);
+  kernel->setParticleName(particleName);
+  kernel->setTargetWidth(targetWidth);
+  kernel->setTargetHeight(targetHeight);
+  kernel->setTargetThickness(targetThickness);
+  kernel->initialize(runMode);
+  kernel->setOutputFile(outputFile);
+}
+
+void SimulationController::runDedx() {
+  requireKernel(kernel, "runDedx");
+  kernel->setNumberOfSteps(numberOfSteps);
+  kernel->setMinEnergy(minEnergy);
+  kernel->setMaxEnergy(maxEnergy);
+  kernel->run_dedx();
+}
+
+void SimulationController::runMfp() {
+  requireKernel(kernel, "runMfp");
+  kernel->setNumberOfSteps(numberOfSteps);
+  kernel->setParticlesPerStep(particlesPerStep);
+  kernel->setMinEnergy(minEnergy);
+  kernel->setMaxEnergy(maxEnergy);
+  kernel->run_mfp();
+}
+
+void SimulationController::runDose() {
+  requireKernel(kernel, "runDose");
+  kernel->setMaxEnergy(maxEnergy);
+  kernel->setNumberOfSteps(numberOfSteps);
+  kernel->run_dose();
+}
+
+void SimulationController::runThinTarget() {
+  requireKernel(kernel, "runThinTarget");
+  kernel->setMaxEnergy(maxEnergy);
+  kernel->setNumberOfSteps(numberOfSteps);
+  kernel->run_thinTarget();
+}

@@ -1,0 +1,73 @@
+// Stands between the main window and the kernel: records the user's choices as they arrive and
+// hands them to the kernel, in a fixed order, when a calculation starts. Keeps the window free of
+// the engine and the kernel free of widgets.
+#pragma once
+
+#include <string>
+
+#include <QString>
+
+class G4Kernel;
+class G4Material;
+
+class SimulationController {
+ public:
+  SimulationController();
+
+  G4Material* getSelectedMaterial() const { return targetMaterial; }
+  void setTargetMaterial(G4Material* material) { targetMaterial = material; }
+  void setParticleName(const std::string& name) { particleName = name; }
+  void setMinEnergy(double energy) { minEnergy = energy; }
+  void setMaxEnergy(double energy) { maxEnergy = energy; }
+  // Half-lengths of the thin target [mm].
+  void setTargetWidth(double halfWidth) { targetWidth = halfWidth; }
+  void setTargetHeight(double halfHeight) { targetHeight = halfHeight; }
+  void setTargetThickness(double halfThickness) { targetThickness = halfThickness; }
+  void setNumberOfSteps(int steps) { numberOfSteps = steps; }
+  void setParticlesPerStep(int particles) { particlesPerStep = particles; }
+  void setOutputFile(const QString& file) { outputFile = file; }
+
+  // Start path of the next save dialog: "c:/" until a kernel exists, then the file the kernel was
+  // given by the last initialize.
+  QString getOutputFile() const;
+
+  // Creates the kernel on first use, hands it material, particle and target sizes, initialises
+  // it for the run mode and then gives it the output file.
+  void initialize(const std::string& runMode);
+
+  // Each passes its run's parameters to the kernel and runs the calculation to its end. They
+  // need initialize to have run at least once.
+  void runDedx();
+  void runMfp();
+  void runDose();
+  void runThinTarget();
+
+  // Null until the first initialize; owned by this controller, never replaced.
+  G4Kernel* getKernel() const { return kernel; }
+
+  // Read back what was stored, for the command line and the tests.
+  const std::string& getParticleName() const { return particleName; }
+  double getMinEnergy() const { return minEnergy; }
+  double getMaxEnergy() const { return maxEnergy; }
+  double getTargetWidth() const { return targetWidth; }
+  double getTargetHeight() const { return targetHeight; }
+  double getTargetThickness() const { return targetThickness; }
+  int getNumberOfSteps() const { return numberOfSteps; }
+  int getParticlesPerStep() const { return particlesPerStep; }
+  QString getStoredOutputFile() const { return outputFile; }
+
+ private:
+  G4Material* targetMaterial = nullptr;  // not owned; null while none is chosen
+  std::string particleName;
+  double minEnergy = 0.0;  // [MeV]
+  double maxEnergy = 0.0;  // [MeV]
+  // The kernel's own defaults, so passing them before the first thin-target request changes
+  // nothing there.
+  double targetThickness = 5.0;  // half-length [mm]
+  double targetWidth = 200.0;    // half-length [mm]
+  double targetHeight = 200.0;   // half-length [mm]
+  int numberOfSteps = 0;
+  int particlesPerStep = 0;
+  QString outputFile;
+  G4Kernel* kernel = nullptr;  // lives until the process ends
+};
