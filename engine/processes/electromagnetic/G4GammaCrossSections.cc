@@ -1,0 +1,176 @@
+#include "G4GammaCrossSections.hh"
+
+#include <xraylib.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "G4PhysicalConstants.hh"
+#include "G4SystemOfUnits.hh"
+
+namespace G4GammaCrossSections {
+namespace {
+
+// xraylib's spline tables end at 800 keV.
+const G4double kXrlMax = 0.8 * MeV;
+
+G4double XrlBarn(double (*fn)(int, double, xrl_error**), G4int Z, G4double energy) {
+  xrl_error* err = nullptr;
+  const double v = fn(Z, energy / keV, &err);
+  if (err != nullptr) {
+    xrl_error_free(err);
+    return 0.;
+  }
+  return std::max(0., v) * barn;
+}
+
+// Relativistic Sauter K-shell cross section up to its constant factor, photon energy k in units
+// of m c^2 (binding neglected, as the formula itself does).
+G4double SauterShape(G4double k) {
+  const G4double g = 1. + k;
+  const G4double p = std::sqrt(g * g - 1.);
+  const G4double bracket =
+      4. / 3. + g * (g - 2.) / (g + 1.) * (1. - std::log((g + p) / (g - p)) / (2. * g * p));
+  return p * p * p / std::pow(k, 5) * bracket;
+}
+
+// Davies-Bethe-Maximon Coulomb correction f(Z).
+G4double CoulombCorrection(G4int Z) {
+  const G4double a2 = std::pow(fine_structure_const * Z, 2);
+  return a2 * (1. / (1. + a2) + 0.20206 - 0.0369 * a2 + 0.0083 * a2 * a2 -
+               0.002 * a2 * a2 * a2);
+}
+
+// Tsai's Thomas-Fermi screening functions of the nucleus (phi) and of the atomic electrons (psi).
+G4double Phi1(G4double g) {
+  return 20.863 - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
+         4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
+}
+G4double Phi2(G4double g) { return Phi1(g) - 2. / 3. / (1. + 6.5 * g + 6. * g * g); }
+G4double Psi1(G4double e) {
+  return 28.340 - 2. * std::log(1. + std::pow(3.621 * e, 2)) -
+         4. * (1. - 0.7 * std::exp(-8. * e) - 0.3 * std::exp(-29.2 * e));
+}
+G4double Psi2(G4double e) { return Psi1(e) - 2. / 3. / (1. + 40. * e + 400. * e * e); }
+
+// 32-point Gauss-Legendre nodes and weights on [-1, 1] (symmetric half).
+constexpr G4double kGx[16] = {0.0483076656877383, 0.1444719615827965, 0.2392873622521371,
+                              0.3318686022821277, 0.4213512761306353, 0.5068999089322294,
+                              0.5877157572407623, 0.6630442669302152, 0.7321821187402897,
+                              0.7944837959679424, 0.8493676137325700, 0.8963211557660521,
+                              0.9349060759377397, 0.9647622555875064, 0.9856115115452684,
+                              0.9972638618494816};
+constexpr G4double kGw[16] = {0.0965400885147278, 0.0956387200792749, 0.0938443990808046,
+                              0.0911738786957639, 0.0876520930044038, 0.0833119242269467,
+                              0.0781938957870703, 0.0723457941088485, 0.0658222227763618,
+                              0.0586840934785355, 0.0509980592623762, 0.0428358980222267,
+                              0.0342738629130214, 0.0253920653092621, 0.0162743947309057,
+                              0.0070186100094701};
+
+}  // namespace
+
+G4double XraylibUpperEnergy() { return kXrlMax; }
+
+G4double KleinNishinaPerElectron(G4double energy) {
+  const G4double k = energy / electron_mass_c2;
+  if (k <= 0.) return 0.;
+  if (k < 1e-4) {  // Thomson limit with the first-order correction, avoids cancellation
+    return 8. * pi * classic_electr_radius * classic_electr_radius / 3. * (1. - 2. * k);
+  }
+  const G4double a = 1. + 2. * k;
+  const G4double l = std::log(a);
+  const G4double s = (1. + k) / (k * k) * (2. * (1. + k) / a - l / k) + l / (2. * k) -
+                     (1. + 3. * k) / (a * a);
+  return 2. * pi * classic_electr_radius * classic_electr_radius * s;
+}
+
+G4double PhotoElectricPerAtom(G4int Z, G4double energy) {
+  if (energy <= kXrlMax) return XrlBarn(&CSb_Photo, Z, energy);
+  const G4double atLimit = XrlBarn(&CSb_Photo, Z, kXrlMax);
+  return atLimit * SauterShape(energy / electron_mass_c2) /
+         SauterShape(kXrlMax / electron_mass_c2);
+}
+
+G4double ComptonPerAtom(G4int Z, G4double energy) {
+  if (energy <= kXrlMax) return XrlBarn(&CSb_Compt, Z, energy);
+  const G4double free0 = Z * KleinNishinaPerElectron(kXrlMax);
+  const G4double deficit = 1. - XrlBarn(&CSb_Compt, Z, kXrlMax) / free0;
+  return Z * KleinNishinaPerElectron(energy) * (1. - deficit * kXrlMax / energy);
+}
+
+G4double RayleighPerAtom(G4int Z, G4double energy) {
+  if (energy <= kXrlMax) return XrlBarn(&CSb_Rayl, Z, energy);
+  const G4double r = kXrlMax / energy;
+  return XrlBarn(&CSb_Rayl, Z, kXrlMax) * r * r;
+}
+
+G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear) {
+  const G4double eps0 = electron_mass_c2 / energy;
+  if (eps <= eps0 || eps >= 1. - eps0) return 0.;
+  const G4double lnZ = std::log(static_cast<G4double>(Z));
+  const G4double z3 = std::cbrt(static_cast<G4double>(Z));
+  const G4double x = eps * (1. - eps);
+  const G4double a = eps * eps + (1. - eps) * (1. - eps);
+  G4double v = 0.;
+  if (nuclear) {
+    const G4double g = 100. * eps0 / (x * z3);
+    const G4double f = CoulombCorrection(Z);
+    const G4double t1 = Phi1(g) - 4. / 3. * lnZ - 4. * f;
+    const G4double t2 = Phi2(g) - 4. / 3. * lnZ - 4. * f;
+    v = Z * Z * (a * t1 + 2. / 3. * x * t2);
+  } else {
+    const G4double e = 100. * eps0 / (x * z3 * z3);
+    const G4double t1 = Psi1(e) - 8. / 3. * lnZ;
+    const G4double t2 = Psi2(e) - 8. / 3. * lnZ;
+    v = Z * (a * t1 + 2. / 3. * x * t2);
+  }
+  return std::max(0., v) * fine_structure_const * classic_electr_radius * classic_electr_radius;
+}
+
+namespace {
+G4double IntegratePair(G4int Z, G4double energy, G4bool nuclear) {
+  const G4double eps0 = electron_mass_c2 / energy;
+  // symmetric in eps <-> 1 - eps: twice the integral over [eps0, 1/2]
+  const G4double lo = eps0, hi = 0.5;
+  const G4double mid = 0.5 * (lo + hi), half = 0.5 * (hi - lo);
+  G4double sum = 0.;
+  for (int i = 0; i < 16; ++i) {
+    sum += kGw[i] * (PairDifferential(Z, energy, mid + half * kGx[i], nuclear) +
+                     PairDifferential(Z, energy, mid - half * kGx[i], nuclear));
+  }
+  return 2. * half * sum;
+}
+}  // namespace
+
+G4double PairNuclearPerAtom(G4int Z, G4double energy) {
+  if (energy <= 2. * electron_mass_c2) return 0.;
+  return IntegratePair(Z, energy, true);
+}
+
+G4double PairElectronPerAtom(G4int Z, G4double energy) {
+  if (energy <= 4. * electron_mass_c2) return 0.;
+  return IntegratePair(Z, energy, false);
+}
+
+G4double PairPerAtom(G4int Z, G4double energy) {
+  return PairNuclearPerAtom(Z, energy) + PairElectronPerAtom(Z, energy);
+}
+
+G4int EdgeEnergies(G4int Z, G4double* edges, G4int maxEdges) {
+  static const int shells[] = {K_SHELL,  L1_SHELL, L2_SHELL, L3_SHELL, M1_SHELL,
+                               M2_SHELL, M3_SHELL, M4_SHELL, M5_SHELL};
+  G4int n = 0;
+  for (int s : shells) {
+    if (n >= maxEdges) break;
+    xrl_error* err = nullptr;
+    const double e = EdgeEnergy(Z, s, &err);
+    if (err != nullptr) {
+      xrl_error_free(err);
+      continue;
+    }
+    if (e > 0.) edges[n++] = e * keV;
+  }
+  return n;
+}
+
+}  // namespace G4GammaCrossSections

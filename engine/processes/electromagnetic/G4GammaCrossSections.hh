@@ -1,0 +1,47 @@
+// Photon interaction cross sections per atom, as plain functions of Z and the photon energy.
+// They are slow (xraylib look-ups, numerical integrals) and are meant for building tables at
+// initialisation only, never for tracking.
+//
+//  - photoelectric: xraylib's element cross sections (Scofield / EPDL photoionisation) up to
+//    xraylib's upper limit of 0.8 MeV; above it the K-shell dominated high-energy tail follows the
+//    relativistic Sauter formula, scaled to join xraylib continuously at the limit.
+//  - incoherent (Compton): xraylib's bound-electron cross section (Klein-Nishina times the
+//    Waller-Hartree incoherent scattering function, Hubbell 1975) below the limit; above it the
+//    free Klein-Nishina value per electron times Z, with the binding deficit found at the limit
+//    fading as 1/E (the deficit comes from the forward cone, which narrows as 1/E).
+//  - coherent (Rayleigh): xraylib's form-factor cross section below the limit; above it the
+//    high-energy form of the form-factor integral, which falls as 1/E^2.
+//  - pair production: the Bethe-Heitler cross section with Thomas-Fermi screening and the
+//    Davies-Bethe-Maximon Coulomb correction (Tsai 1974, Rev. Mod. Phys. 46, 815), integrated
+//    over the energy sharing; the electron-field (triplet) part from the same formula with the
+//    atomic-electron screening of Tsai and the triplet threshold 4 m c^2.
+// Energies in MeV, cross sections in mm2 (internal units).
+#pragma once
+
+#include "G4Types.hh"
+
+namespace G4GammaCrossSections {
+
+// Upper energy of xraylib's photon cross sections [MeV].
+G4double XraylibUpperEnergy();
+
+G4double PhotoElectricPerAtom(G4int Z, G4double energy);
+G4double ComptonPerAtom(G4int Z, G4double energy);
+G4double RayleighPerAtom(G4int Z, G4double energy);
+// Pair production in the field of the nucleus, and in the field of the atomic electrons.
+G4double PairNuclearPerAtom(G4int Z, G4double energy);
+G4double PairElectronPerAtom(G4int Z, G4double energy);
+G4double PairPerAtom(G4int Z, G4double energy);
+
+// Free-electron Klein-Nishina cross section per electron.
+G4double KleinNishinaPerElectron(G4double energy);
+
+// Differential pair cross section in the electron's share eps = E_total(e-) / E_gamma, per atom
+// and unit eps [mm2], for the given effective "target charge factor" and screening (used by the
+// final-state sampler too). nuclear = false gives the electron-field form.
+G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear);
+
+// Absorption-edge energies of the element known to xraylib (K, L1-L3, M1-M5) [MeV].
+G4int EdgeEnergies(G4int Z, G4double* edges, G4int maxEdges);
+
+}  // namespace G4GammaCrossSections

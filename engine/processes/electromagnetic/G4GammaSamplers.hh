@@ -1,0 +1,77 @@
+// Final-state samplers of the photon and positron-annihilation processes. Each takes the incident
+// state and a random engine and returns the outgoing particles; none looks anything up.
+// Directions are unit vectors in the global frame; energies are kinetic energies [MeV].
+#pragma once
+
+#include <vector>
+
+#include <CLHEP/Random/RandomEngine.h>
+
+#include "G4ThreeVector.hh"
+#include "G4Types.hh"
+
+namespace G4GammaSamplers {
+
+// Compton scattering on a free electron at rest, exactly from the Klein-Nishina formula
+// (composition and rejection of Butcher and Messel, Nucl. Phys. 20 (1960) 15).
+struct ComptonResult {
+  G4double gammaEnergy;      // scattered photon [MeV]
+  G4ThreeVector gammaDir;
+  G4double electronEnergy;   // recoil electron kinetic energy [MeV]
+  G4ThreeVector electronDir;
+};
+ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
+                            CLHEP::HepRandomEngine& rng);
+
+// Cosine of the photoelectron's polar angle from the Sauter K-shell distribution (Sauter 1931,
+// relativistic form), for an electron of the given kinetic energy.
+G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEngine& rng);
+
+// Pair production: electron share of the photon's total energy from the screened Bethe-Heitler
+// cross section (nuclear field), then polar angles from Tsai's approximate angular distribution
+// of the leptons (Tsai 1974) with opposite azimuths.
+struct PairResult {
+  G4double electronEnergy;   // [MeV] kinetic
+  G4ThreeVector electronDir;
+  G4double positronEnergy;   // [MeV] kinetic
+  G4ThreeVector positronDir;
+};
+PairResult SamplePair(G4int Z, G4double energy, const G4ThreeVector& dir,
+                      CLHEP::HepRandomEngine& rng);
+
+// Two-photon annihilation of a positron in flight on a free electron at rest (Heitler 1954).
+struct AnnihilationResult {
+  G4double energy1;
+  G4ThreeVector dir1;
+  G4double energy2;
+  G4ThreeVector dir2;
+};
+AnnihilationResult SampleAnnihilationInFlight(G4double positronKineticEnergy,
+                                              const G4ThreeVector& dir,
+                                              CLHEP::HepRandomEngine& rng);
+// At rest: two back-to-back photons of m c^2 each, isotropic.
+AnnihilationResult SampleAnnihilationAtRest(CLHEP::HepRandomEngine& rng);
+
+// Heitler's two-photon annihilation cross section per electron [mm2] for a positron of the
+// given kinetic energy.
+G4double AnnihilationPerElectron(G4double positronKineticEnergy);
+
+// Rayleigh scattering angle from the atomic form factor F(q, Z) times the Thomson distribution.
+// The cumulative of F^2 in q^2 is tabulated per element once; sampling inverts it.
+class RayleighAngularTable {
+ public:
+  explicit RayleighAngularTable(G4int Z);
+  // Cosine of the scattering angle for a photon of the given energy.
+  G4double SampleCosTheta(G4double energy, CLHEP::HepRandomEngine& rng) const;
+  G4int GetZ() const { return fZ; }
+
+ private:
+  G4int fZ;
+  std::vector<G4double> fX2;   // squared momentum transfer x^2 = (sin(theta/2)/lambda)^2 [1/A^2]
+  std::vector<G4double> fCum;  // integral of F^2 d(x^2) from 0 to fX2[i]
+};
+
+// A unit vector at polar cosine cosTheta and azimuth phi about the axis dir.
+G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi);
+
+}  // namespace G4GammaSamplers
