@@ -28,8 +28,9 @@ TEST(ScoringData, NoInteractionGivesTheFloatingPointQuotient) {
 TEST(ScoringData, MaxDepthFollowsTheDeepestPostStepDepth) {
   ScoringData data;
   EXPECT_DOUBLE_EQ(data.getMaxDepth(), -1.0e8 * CLHEP::m);
-  data.addDeposit(-5.0e11, -4.0e11, 1.0);  // deeper than nothing: the first always replaces it
-  EXPECT_DOUBLE_EQ(data.getMaxDepth(), -4.0e11);
+  // Any depth inside the 25 km world lies above the initial value, so the first one replaces it.
+  data.addDeposit(-200.0, -150.0, 1.0);
+  EXPECT_DOUBLE_EQ(data.getMaxDepth(), -150.0);
   data.addDeposit(0.0, 12.0, 1.0);
   data.addDeposit(40.0, 12.0, 2.0);  // the pre-step depth does not set the range
   EXPECT_DOUBLE_EQ(data.getMaxDepth(), 12.0);
