@@ -1,0 +1,231 @@
+// orvel-batch end to end: each mode writes the file its calculation describes, and bad input is
+// refused with one line on stderr, status 2 and an existing output file left as it was.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string tempPath(const std::string& name) {
+  return ::testing::TempDir() + "orvel_e2e_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// Runs orvel-batch with args through the shell, capturing both streams.
+Result runBatch(const std::string& args) {
+  const std::string outPath = tempPath("stdout");
+  const std::string errPath = tempPath("stderr");
+  const std::string command =
+      std::string(ORVEL_BATCH_EXE) + " " + args + " >" + outPath + " 2>" + errPath;
+  const int raw = std::system(command.c_str());
+  Result result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.out = readFile(outPath);
+  result.err = readFile(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) result.push_back(line);
+  return result;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> result;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, '\t')) result.push_back(field);
+  return result;
+}
+
+}  // namespace
+
+TEST(OrvelBatchE2E, HelpPrintsUsage) {
+  const Result r = runBatch("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage: orvel-batch", 0), 0u);
+}
+
+TEST(OrvelBatchE2E, DedxWritesOneRowPerEnergy) {
+  const std::string file = tempPath("dedx.txt");
+  const Result r = runBatch("dedx --material Al --particle Proton --min 1MeV --max 10MeV "
+                            "--steps 4 --quiet --out " + file);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.empty()) << "--quiet leaves no log";
+  const std::string content = readFile(file);
+  const std::vector<std::string> rows = lines(content);
+  ASSERT_EQ(rows.size(), 5u) << content;
+  EXPECT_EQ(rows[0], "Energy [MeV]\tdE/dX [MeV cm2/g]");
+  const char* energies[] = {"1", "4", "7", "10"};
+  double previous = 1e9;
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0], energies[i]);
+    const double s = std::stod(f[1]);
+    // Above the Bragg peak the proton stopping power falls with energy.
+    EXPECT_GT(s, 0.0);
+    EXPECT_LT(s, previous);
+    previous = s;
+  }
+  EXPECT_EQ(content.back(), '\n');
+  std::remove(file.c_str());
+}
+
+TEST(OrvelBatchE2E, MfpWritesAFiniteFreePathPerEnergy) {
+  const std::string file = tempPath("mfp.txt");
+  const Result r = runBatch("mfp --material Fe --particle Neutron --min 10MeV --max 20MeV "
+                            "--steps 2 --per-step 200 --out " + file);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("G4Kernel::run_mfp: runmode: mfp"), std::string::npos);
+  const std::vector<std::string> rows = lines(readFile(file));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "energy (MeV)\tmean free path (mm)");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const double lambda = std::stod(fields(rows[i])[1]);
+    // Fast neutrons in iron: total cross section of a few barns, so a free path of centimetres.
+    EXPECT_GT(lambda, 10.0);
+    EXPECT_LT(lambda, 1000.0);
+  }
+}
+
+TEST(OrvelBatchE2E, DoseWritesEveryBinWithoutAFinalLineEnd) {
+  const std::string file = tempPath("dose.txt");
+  const Result r = runBatch("dose --material Al --particle Proton --energy 10MeV --bins 5 "
+                            "--quiet --out " + file);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string content = readFile(file);
+  ASSERT_FALSE(content.empty());
+  EXPECT_NE(content.back(), '\n');
+  const std::vector<std::string> rows = lines(content);
+  ASSERT_EQ(rows.size(), 6u) << content;
+  EXPECT_EQ(rows[0], "bin\tdepth(m)\tdose(arbitrary units)");
+  for (int i = 0; i < 5; ++i) {
+    const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0], std::to_string(i));
+    EXPECT_GT(std::stod(f[2]), 0.0) << "bin " << i;
+  }
+  EXPECT_EQ(fields(rows[1])[1], "0");
+}
+
+TEST(OrvelBatchE2E, ThinTargetStartsWithAnEmptyLineAndEndsWithoutALineEnd) {
+  const std::string file = tempPath("thin.txt");
+  const Result r = runBatch("thin --material Au --particle Electron --energy 10MeV "
+                            "--primaries 2 --width 2cm --height 2cm --thickness 0.1cm --quiet "
+                            "--out " + file);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string content = readFile(file);
+  ASSERT_GT(content.size(), 1u);
+  EXPECT_NE(content.back(), '\n');
+  const std::vector<std::string> rows = lines(content);
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1],
+            "Track ID \tparent ID \tparticle name\tinteraction point\tprocess name\tDelta E\t"
+            "Number of secondaries");
+  // The 1 mm slab lies well inside the world, so the primaries are tracked from the source.
+  const std::vector<std::string> first = fields(rows[2]);
+  ASSERT_EQ(first.size(), 7u);
+  EXPECT_EQ(first[0], "1");
+  EXPECT_EQ(first[1], "0");
+  EXPECT_EQ(first[2], "e-");
+  EXPECT_EQ(first[3].back(), 'm');
+  EXPECT_NE(first[5].find(" keV"), std::string::npos);
+}
+
+TEST(OrvelBatchE2E, XsListsProcessesAndTheirTotal) {
+  const Result r = runBatch("xs --material Pb --particle Neutron --energy 14MeV");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_GE(rows.size(), 3u) << r.out;
+  EXPECT_EQ(rows[0], "process\tcross section per volume (1/cm)\tmean free path (cm)");
+  double sum = 0.0;
+  bool elastic = false;
+  for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+    const std::vector<std::string> f = fields(rows[i]);
+    ASSERT_EQ(f.size(), 3u) << rows[i];
+    EXPECT_NE(f[0], "Transportation");
+    elastic = elastic || f[0] == "hadElastic";
+    sum += std::stod(f[1]);
+  }
+  EXPECT_TRUE(elastic);
+  const std::vector<std::string> total = fields(rows.back());
+  ASSERT_EQ(total.size(), 3u);
+  EXPECT_EQ(total[0], "total");
+  EXPECT_NEAR(std::stod(total[1]), sum, 1e-5 * sum);
+  // Evaluated total cross section of lead at 14 MeV is about 5.4 b: 0.18 /cm, within 15%.
+  EXPECT_NEAR(std::stod(total[1]), 0.18, 0.15 * 0.18);
+}
+
+TEST(OrvelBatchE2E, SameInputGivesTheSameFile) {
+  const std::string a = tempPath("repeat_a.txt");
+  const std::string b = tempPath("repeat_b.txt");
+  const std::string args = "dose --material Cu --particle Electron --energy 2MeV --bins 20 --quiet";
+  ASSERT_EQ(runBatch(args + " --out " + a).status, 0);
+  ASSERT_EQ(runBatch(args + " --out " + b).status, 0);
+  EXPECT_EQ(readFile(a), readFile(b));
+  const std::string c = tempPath("repeat_c.txt");
+  ASSERT_EQ(runBatch(args + " --seed 12345 --out " + c).status, 0);
+  EXPECT_NE(readFile(a), readFile(c)) << "another seed, another sample";
+}
+
+TEST(OrvelBatchE2E, BadInputIsRefusedAndLeavesTheFileAlone) {
+  const std::string file = tempPath("kept.txt");
+  const std::string dose = "dose --particle Proton --energy 1MeV --bins 5 --out " + file;
+  struct Case {
+    std::string args;
+    const char* inMessage;
+  };
+  const std::vector<Case> cases = {
+      {"", "no mode"},
+      {"spectrum --material Al", "unknown mode"},
+      {dose + " --material Al --frobnicate 3", "unknown option"},
+      {dose + " --material Xx", "unknown material"},
+      {dose + " --material G4_WATERX", "unknown material"},
+      {"dose --material Al --particle Proton --energy 1MeV --bins 0 --out " + file, "--bins"},
+      {"dose --material Al --particle Pion --energy 1MeV --bins 3 --out " + file, "--particle"},
+      {"dose --material Al --particle Proton --energy 1 --bins 3 --out " + file, "unit"},
+      {"dedx --material Al --particle Proton --min 1MeV --max 2MeV --out " + file, "--steps"},
+      {"dose --material Al --particle Proton --energy 1MeV --bins 3 "
+       "--out /nonexistent-orvel-dir/x.txt",
+       "cannot write /nonexistent-orvel-dir/x.txt: "},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream keep(file);
+      keep << "earlier result";
+    }
+    const Result r = runBatch(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << c.args << " -> " << r.err;
+    EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(readFile(file), "earlier result") << c.args;
+  }
+  std::remove(file.c_str());
+}
