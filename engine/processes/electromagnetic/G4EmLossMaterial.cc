@@ -20,3 +20,26 @@ G4double G4EmLossMaterial::TotalAtomDensity() const
   for (const auto& el : elements) n += el.atomDensity;
   return n;
 }
+
+#include "G4Material.hh"
+
+G4EmLossMaterial G4EmMakeLossMaterial(const G4Material& material)
+{
+  G4EmLossMaterial m;
+  m.density = material.GetDensity();
+  m.electronDensity = material.GetElectronDensity();
+  const G4double* n = material.GetVecNbOfAtomsPerVolume();
+  for (std::size_t i = 0; i < material.GetNumberOfElements(); ++i) {
+    const G4Element* el = material.GetElement(G4int(i));
+    m.elements.push_back({el->GetZasInt(), el->GetA(), n[i]});
+  }
+  const G4IonisParamMat* ion = material.GetIonisation();
+  m.meanExcitation = ion->GetMeanExcitationEnergy();
+  m.cBar = ion->GetCdensity();
+  m.x0 = ion->GetX0density();
+  m.x1 = ion->GetX1density();
+  m.a = ion->GetAdensity();
+  m.m = ion->GetMdensity();
+  m.delta0 = ion->GetD0density();
+  return m;
+}

@@ -31,3 +31,8 @@ struct G4EmLossMaterial {
   // Total atom density [1/mm3].
   G4double TotalAtomDensity() const;
 };
+
+class G4Material;
+
+// The loss-model description of an engine material (elements, I, density-effect parameters).
+G4EmLossMaterial G4EmMakeLossMaterial(const G4Material& material);
