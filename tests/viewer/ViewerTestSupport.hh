@@ -3,6 +3,11 @@
 
 #include <irrlicht.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
 namespace viewertest {
 
 inline irr::SEvent KeyEvent(irr::EKEY_CODE key, bool down) {
@@ -36,5 +41,44 @@ inline irr::IrrlichtDevice* NullDevice() {
   params.LoggingLevel = irr::ELL_NONE;
   return irr::createDeviceEx(params);
 }
+
+// Collects what is written to std::cout (the engine's G4cout) while it lives.
+class CoutCapture {
+ public:
+  CoutCapture() : old(std::cout.rdbuf(text.rdbuf())) {}
+  ~CoutCapture() { std::cout.rdbuf(old); }
+  std::string str() const { return text.str(); }
+
+ private:
+  std::ostringstream text;
+  std::streambuf* old;
+};
+
+inline int CountOf(const std::string& text, const std::string& word) {
+  int n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// Points DISPLAY at a server that does not exist while it lives, so no window can open.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    const char* value = std::getenv("DISPLAY");
+    had = value != nullptr;
+    if (had) saved = value;
+    setenv("DISPLAY", ":4093", 1);
+  }
+  ~NoDisplay() {
+    if (had)
+      setenv("DISPLAY", saved.c_str(), 1);
+    else
+      unsetenv("DISPLAY");
+  }
+
+ private:
+  bool had = false;
+  std::string saved;
+};
 
 }  // namespace viewertest
