@@ -1,0 +1,30 @@
+#include "G4NuclearMassTable.hh"
+
+#include <cmath>
+
+G4bool G4NuclearMassTable::IsLightParticle(G4int Z, G4int A) {
+  return (A == 1 && (Z == 0 || Z == 1)) || (A == 2 && Z == 1) || (A == 3 && (Z == 1 || Z == 2)) ||
+         (A == 4 && Z == 2);
+}
+
+G4double G4NuclearMassTable::WeizsaeckerBinding(G4int Z, G4int A) {
+  const G4double a = A;
+  const G4double a13 = std::cbrt(a);
+  const G4double asym = A - 2 * Z;
+  G4double b = 15.75 * a - 17.8 * a13 * a13 - 0.711 * Z * (Z - 1) / a13 - 23.7 * asym * asym / a;
+  const G4int n = A - Z;
+  if (Z % 2 == 0 && n % 2 == 0) b += 11.18 / std::sqrt(a);
+  if (Z % 2 == 1 && n % 2 == 1) b -= 11.18 / std::sqrt(a);
+  return b;
+}
+
+G4double G4NuclearMassTable::Mass(G4int Z, G4int A) const {
+  if (A == 1) return Z == 1 ? proton : neutron;
+  if (A == 2 && Z == 1) return deuteron;
+  if (A == 3 && Z == 1) return triton;
+  if (A == 3 && Z == 2) return helion;
+  if (A == 4 && Z == 2) return alpha;
+  const G4double free = Z * proton + (A - Z) * neutron;
+  if (A <= 4) return free;
+  return free - WeizsaeckerBinding(Z, A);
+}

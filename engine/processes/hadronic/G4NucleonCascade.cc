@@ -1,0 +1,172 @@
+#include "G4NucleonCascade.hh"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "G4HadronicKinematics.hh"
+#include "G4NucleonNucleon.hh"
+#include "G4PhysicalConstants.hh"
+#include "G4SystemOfUnits.hh"
+
+namespace {
+
+struct Nucleon {
+  G4bool proton;
+  CLHEP::Hep3Vector position;  // [fm] from the centre of the nucleus
+  CLHEP::Hep3Vector momentum;  // [MeV/c] inside the well
+};
+
+constexpr G4double kRadiusParameter = 1.16;  // [fm]
+constexpr G4double kNNSlope = 6.e-6;         // [1/MeV^2] = 6 GeV^-2
+constexpr G4int kMaxCollisions = 5000;
+constexpr G4int kMaxAttempts = 50;
+
+G4double Kinetic(const CLHEP::Hep3Vector& p, G4double m) {
+  return std::sqrt(p.mag2() + m * m) - m;
+}
+
+CLHEP::HepLorentzVector OnShell(const CLHEP::Hep3Vector& p, G4double m) {
+  return {p, std::sqrt(p.mag2() + m * m)};
+}
+
+}  // namespace
+
+G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4int Z, G4int A,
+                                    CLHEP::HepRandomEngine& engine,
+                                    G4HadronicFinalState& fs) const {
+  const G4double mp = fMasses.proton, mn = fMasses.neutron;
+  const G4double hbarc = CLHEP::hbarc / CLHEP::fermi;  // [MeV fm]
+  const G4double fm2 = CLHEP::fermi * CLHEP::fermi;
+  const G4double radius = kRadiusParameter * std::cbrt(static_cast<G4double>(A));
+  const G4double density = A / (4. / 3. * CLHEP::pi * radius * radius * radius);  // [fm^-3]
+  const G4int N = A - Z;
+  const G4double pFp = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * density * Z / A);
+  const G4double pFn = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * density * N / A);
+  const G4double targetMass = fMasses.Mass(Z, A);
+  const G4double sp = Z >= 1 ? fMasses.Mass(Z - 1, A - 1) + mp - targetMass : 0.;
+  const G4double sn = N >= 1 ? fMasses.Mass(Z, A - 1) + mn - targetMass : 0.;
+  const G4double wellP = Kinetic({0., 0., pFp}, mp) + std::max(sp, 0.);
+  const G4double wellN = Kinetic({0., 0., pFn}, mn) + std::max(sn, 0.);
+
+  const G4double mProj = projectileIsProton ? mp : mn;
+  const G4double wellProj = projectileIsProton ? wellP : wellN;
+  std::vector<Nucleon> stack;
+  stack.reserve(64);
+  {
+    const G4double b = radius * std::sqrt(engine.flat());
+    const G4double phi = CLHEP::twopi * engine.flat();
+    const G4double tin = ekin + wellProj;
+    stack.push_back({projectileIsProton,
+                     {b * std::cos(phi), b * std::sin(phi), -std::sqrt(radius * radius - b * b)},
+                     {0., 0., std::sqrt(tin * (tin + 2. * mProj))}});
+  }
+  G4int protonsLeft = Z, neutronsLeft = N;
+  G4int collisions = 0;
+  G4int steps = 0;
+  while (!stack.empty()) {
+    if (++steps > kMaxCollisions) return false;
+    Nucleon nu = stack.back();
+    stack.pop_back();
+    const G4double m = nu.proton ? mp : mn;
+    const G4double t = Kinetic(nu.momentum, m);
+    const CLHEP::Hep3Vector dir = nu.momentum.unit();
+    const G4double pd = nu.position.dot(dir);
+    const G4double disc = pd * pd - (nu.position.mag2() - radius * radius);
+    const G4double toExit = std::max(0., -pd + std::sqrt(std::max(disc, 0.)));
+
+    const G4double rhoP = density * protonsLeft / A, rhoN = density * neutronsLeft / A;
+    const G4double sigP = G4NucleonNucleon::CrossSection(nu.proton, t) / fm2;
+    const G4double sigN = G4NucleonNucleon::CrossSection(!nu.proton, t) / fm2;
+    const G4double inverseMfp = rhoP * sigP + rhoN * sigN;  // [1/fm]
+    const G4double path =
+        inverseMfp > 0. ? -std::log(std::max(engine.flat(), 1e-300)) / inverseMfp : 1e300;
+
+    if (path >= toExit) {
+      const G4double well = nu.proton ? wellP : wellN;
+      const G4int zNow = protonsLeft;  // charge the leaving proton feels
+      const G4double barrier =
+          nu.proton ? 1.44 * zNow / (1.5 * (std::cbrt(static_cast<G4double>(A)) + 1.)) : 0.;
+      if (t - well > barrier) {
+        const G4double tout = t - well;
+        G4HadronicProduct out;
+        out.Z = nu.proton ? 1 : 0;
+        out.A = 1;
+        out.momentum = OnShell(std::sqrt(tout * (tout + 2. * m)) * dir, m);
+        fs.products.push_back(out);
+      }
+      // A nucleon that cannot leave stays in the nucleus and heats it.
+      continue;
+    }
+
+    nu.position += path * dir;
+    const G4bool partnerProton = engine.flat() * inverseMfp < rhoP * sigP;
+    const G4double pF = partnerProton ? pFp : pFn;
+    const G4double m2 = partnerProton ? mp : mn;
+    const CLHEP::Hep3Vector q =
+        pF * std::cbrt(engine.flat()) * G4HadronicKinematics::IsotropicDirection(engine);
+    const CLHEP::HepLorentzVector p1 = OnShell(nu.momentum, m);
+    const CLHEP::HepLorentzVector p2 = OnShell(q, m2);
+    const CLHEP::HepLorentzVector total = p1 + p2;
+    const CLHEP::HepLorentzVector out1 =
+        G4HadronicKinematics::ScatterElastic(total, p1, m, m2, kNNSlope, engine);
+    const CLHEP::HepLorentzVector out2 = total - out1;
+    const G4double pF1 = nu.proton ? pFp : pFn;
+    if (out1.vect().mag() > pF1 && out2.vect().mag() > pF) {
+      ++collisions;
+      nu.momentum = out1.vect();
+      if (partnerProton) --protonsLeft; else --neutronsLeft;
+      stack.push_back(nu);
+      stack.push_back({partnerProton, nu.position, out2.vect()});
+    } else {
+      stack.push_back(nu);  // blocked: goes on from the collision point
+    }
+  }
+  return collisions > 0;
+}
+
+G4bool G4NucleonCascade::Inelastic(G4bool projectileIsProton, G4double ekin, G4int Z, G4int A,
+                                   CLHEP::HepRandomEngine& engine,
+                                   G4HadronicFinalState& fs) const {
+  const G4double mProj = projectileIsProton ? fMasses.proton : fMasses.neutron;
+  const G4int zProj = projectileIsProton ? 1 : 0;
+  const CLHEP::HepLorentzVector initial =
+      CLHEP::HepLorentzVector(0., 0., std::sqrt(ekin * (ekin + 2. * mProj)), ekin + mProj) +
+      CLHEP::HepLorentzVector(0., 0., 0., fMasses.Mass(Z, A));
+
+  if (A >= 2) {
+    for (G4int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+      fs.Clear();
+      if (!RunCascade(projectileIsProton, ekin, Z, A, engine, fs)) continue;
+      CLHEP::HepLorentzVector rest = initial;
+      G4int zRes = Z + zProj, aRes = A + 1;
+      for (const auto& p : fs.products) {
+        rest -= p.momentum;
+        zRes -= p.Z;
+        aRes -= p.A;
+      }
+      if (aRes < 1 || zRes < 0 || zRes > aRes) continue;
+      if (rest.m2() <= 0. || rest.m() < fMasses.Mass(zRes, aRes)) continue;
+      fEvap.BreakUp(zRes, aRes, rest, engine, fs);
+      return true;
+    }
+  }
+  // No cascade could be formed: the projectile is absorbed and the compound nucleus evaporates.
+  fs.Clear();
+  const G4int zc = Z + zProj, ac = A + 1;
+  if (initial.m() < fMasses.Mass(zc, ac)) return false;
+  fEvap.BreakUp(zc, ac, initial, engine, fs);
+  return true;
+}
+
+G4bool G4NucleonCascade::Capture(G4double ekin, G4int Z, G4int A, CLHEP::HepRandomEngine& engine,
+                                 G4HadronicFinalState& fs) const {
+  fs.Clear();
+  const G4double mn = fMasses.neutron;
+  const CLHEP::HepLorentzVector initial =
+      CLHEP::HepLorentzVector(0., 0., std::sqrt(ekin * (ekin + 2. * mn)), ekin + mn) +
+      CLHEP::HepLorentzVector(0., 0., 0., fMasses.Mass(Z, A));
+  if (initial.m() < fMasses.Mass(Z, A + 1)) return false;
+  fEvap.BreakUp(Z, A + 1, initial, engine, fs, true);
+  return true;
+}
