@@ -1,0 +1,71 @@
+#include "G4GammaMaterialTable.hh"
+
+#include <algorithm>
+#include <cmath>
+
+#include "G4Element.hh"
+#include "G4Material.hh"
+
+void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction perAtom,
+                                 G4double emin, G4double emax, G4int binsPerDecade) {
+  fMaterial = material;
+  fEmin = emin;
+  fEmax = emax;
+  fLogEmin = std::log(emin);
+  const G4int nBins =
+      std::max(1, static_cast<G4int>(std::ceil(std::log10(emax / emin) * binsPerDecade)));
+  const G4double dlog = std::log(emax / emin) / nBins;
+  fInvDLog = 1. / dlog;
+  const std::size_t nPoints = static_cast<std::size_t>(nBins) + 1;
+  const std::size_t nEl = material->GetNumberOfElements();
+  const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
+  fElements.assign(material->GetElementVector()->begin(), material->GetElementVector()->end());
+  fTotal.assign(nPoints, 0.);
+  fPartial.assign(nEl > 1 ? nEl : 0, std::vector<G4double>(nPoints, 0.));
+  for (std::size_t j = 0; j < nPoints; ++j) {
+    const G4double e = std::exp(fLogEmin + dlog * static_cast<G4double>(j));
+    G4double sum = 0.;
+    for (std::size_t k = 0; k < nEl; ++k) {
+      sum += atoms[k] * perAtom(fElements[k]->GetZasInt(), e);
+      if (nEl > 1) fPartial[k][j] = sum;  // running sum: selection needs no division
+    }
+    fTotal[j] = sum;
+  }
+}
+
+G4bool G4GammaMaterialTable::Locate(G4double energy, std::size_t& i, G4double& f) const {
+  if (fTotal.empty() || energy < fEmin || energy > fEmax) return false;
+  const G4double x = (std::log(energy) - fLogEmin) * fInvDLog;
+  i = std::min(static_cast<std::size_t>(x), fTotal.size() - 2);
+  f = x - static_cast<G4double>(i);
+  return true;
+}
+
+G4double G4GammaMaterialTable::Interpolate(G4double a, G4double b, G4double f) {
+  // log-log where both ends are positive (power laws exact), linear otherwise (thresholds)
+  if (a > 0. && b > 0.) return a * std::pow(b / a, f);
+  return a + f * (b - a);
+}
+
+G4double G4GammaMaterialTable::GetValue(G4double energy) const {
+  std::size_t i;
+  G4double f;
+  if (!Locate(energy, i, f)) return 0.;
+  return Interpolate(fTotal[i], fTotal[i + 1], f);
+}
+
+const G4Element* G4GammaMaterialTable::SelectElement(G4double energy, G4double u) const {
+  if (fElements.size() <= 1 || fPartial.empty()) {
+    return fElements.empty() ? nullptr : fElements.front();
+  }
+  std::size_t i;
+  G4double f;
+  if (!Locate(energy, i, f)) return fElements.front();
+  const G4double target = u * Interpolate(fTotal[i], fTotal[i + 1], f);
+  for (std::size_t k = 0; k + 1 < fElements.size(); ++k) {
+    if (Interpolate(fPartial[k][i], fPartial[k][i + 1], f) > target) {
+      return fElements[k];
+    }
+  }
+  return fElements.back();
+}

@@ -1,0 +1,47 @@
+// Macroscopic cross section of one photon (or positron) process in one material, tabulated on a
+// log energy grid at initialisation and read by index while tracking. It also keeps each element's
+// share so that the target atom of an interaction can be chosen without recomputing anything.
+#pragma once
+
+#include <vector>
+
+#include "G4Types.hh"
+
+class G4Element;
+class G4Material;
+
+class G4GammaMaterialTable {
+ public:
+  // Cross section per atom [mm2] of element Z at energy E [MeV].
+  using PerAtomFunction = G4double (*)(G4int Z, G4double energy);
+
+  G4GammaMaterialTable() = default;
+
+  // Tabulates sum_i n_i sigma_i(E) from emin to emax with binsPerDecade points per decade.
+  void Build(const G4Material* material, PerAtomFunction perAtom, G4double emin, G4double emax,
+             G4int binsPerDecade);
+  G4bool IsBuilt() const { return !fTotal.empty(); }
+  const G4Material* GetMaterial() const { return fMaterial; }
+
+  // Macroscopic cross section [1/mm]; zero outside the grid.
+  G4double GetValue(G4double energy) const;
+  // Target element for an interaction at this energy, chosen with the uniform number u in [0,1).
+  const G4Element* SelectElement(G4double energy, G4double u) const;
+
+  G4double GetLowEdgeEnergy() const { return fEmin; }
+  G4double GetHighEdgeEnergy() const { return fEmax; }
+
+ private:
+  // Bin index and interpolation fraction in log E; false outside the grid.
+  G4bool Locate(G4double energy, std::size_t& i, G4double& f) const;
+  static G4double Interpolate(G4double a, G4double b, G4double f);
+
+  const G4Material* fMaterial = nullptr;
+  G4double fEmin = 0.;         // [MeV]
+  G4double fEmax = 0.;         // [MeV]
+  G4double fLogEmin = 0.;
+  G4double fInvDLog = 0.;      // bins per unit ln E
+  std::vector<G4double> fTotal;                 // [1/mm] per grid point
+  std::vector<std::vector<G4double>> fPartial;  // [element][point] [1/mm], only if > 1 element
+  std::vector<const G4Element*> fElements;
+};

@@ -1,0 +1,19 @@
+// Photoelectric absorption ("phot"): xraylib's element cross sections below 0.8 MeV, the Sauter
+// high-energy tail above. The photon ionises the innermost shell it can reach; the photoelectron
+// leaves with E - B along a Sauter direction, and B is deposited where the photon was absorbed
+// (fluorescence and Auger electrons are not followed). Photons below the lowest table energy
+// are absorbed on the spot.
+#pragma once
+
+#include "G4VGammaDiscreteProcess.hh"
+
+class G4PhotoElectricEffect : public G4VGammaDiscreteProcess {
+ public:
+  explicit G4PhotoElectricEffect(const G4String& name = "phot");
+
+  G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
+
+ protected:
+  G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
+                           G4ForceCondition* condition) override;
+};

@@ -1,0 +1,40 @@
+// Common part of the photon processes: a macroscopic cross-section table per material, built at
+// initialisation for every material defined, read while tracking, and the target-atom choice.
+// A subclass gives the cross section per atom and the final state.
+#pragma once
+
+#include <vector>
+
+#include "G4GammaMaterialTable.hh"
+#include "G4VDiscreteProcess.hh"
+
+class G4Element;
+class G4Material;
+
+class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
+ public:
+  G4VGammaDiscreteProcess(const G4String& name, G4int subType,
+                          G4GammaMaterialTable::PerAtomFunction perAtom);
+
+  G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+  G4double GetCrossSectionPerVolume(G4double kineticEnergy,
+                                    const G4MaterialCutsCouple* couple) override;
+  // The same for a material directly [1/mm]; zero if its table was not built.
+  G4double CrossSectionPerVolume(G4double energy, const G4Material* material) const;
+
+  // Table grid: 1 keV to 100 TeV, 100 points per decade (resolves absorption edges to 2.3%).
+  static G4double TableLowEnergy();
+  static G4double TableHighEnergy();
+
+ protected:
+  G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
+                           G4ForceCondition* condition) override;
+  const G4Element* SelectTargetElement(const G4Material* material, G4double energy) const;
+  // Builds what a subclass keeps per element (sampling tables); called from BuildPhysicsTable.
+  virtual void BuildElementData(const G4Material*) {}
+
+ private:
+  G4GammaMaterialTable::PerAtomFunction fPerAtom;
+  std::vector<G4GammaMaterialTable> fTables;  // by material index
+};
