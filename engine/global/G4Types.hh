@@ -1,6 +1,8 @@
 // Basic scalar and string types of the engine's interface.
 #pragma once
 
+#include <cfloat>
+#include <climits>
 #include <complex>
 #include <string>
 

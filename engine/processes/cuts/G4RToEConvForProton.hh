@@ -1,0 +1,3 @@
+#pragma once
+
+#include "G4VRangeToEnergyConverter.hh"

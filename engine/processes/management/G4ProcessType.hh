@@ -1,0 +1,17 @@
+#pragma once
+
+enum G4ProcessType {
+  fNotDefined,
+  fTransportation,
+  fElectromagnetic,
+  fOptical,
+  fHadronic,
+  fPhotolepton_hadron,
+  fDecay,
+  fGeneral,
+  fParameterisation,
+  fUserDefined,
+  fParallel,
+  fPhonon,
+  fUCN
+};

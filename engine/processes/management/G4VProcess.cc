@@ -1,0 +1,57 @@
+#include "G4VProcess.hh"
+
+#include <cmath>
+#include <ostream>
+
+#include "G4ios.hh"
+#include "Randomize.hh"
+
+G4VProcess::G4VProcess(const G4String& name, G4ProcessType type)
+    : theProcessName(name), theProcessType(type) {
+  pParticleChange = &aParticleChange;
+}
+
+void G4VProcess::StartTracking(G4Track*) {
+  currentInteractionLength = -1.0;
+  ClearNumberOfInteractionLengthLeft();
+}
+
+G4double G4VProcess::GetCrossSectionPerVolume(G4double, const G4MaterialCutsCouple*) {
+  return 0.0;
+}
+
+void G4VProcess::ResetNumberOfInteractionLengthLeft() {
+  // 1 - flat() lies in (0, 1], so the logarithm is finite.
+  theNumberOfInteractionLengthLeft = -std::log(1.0 - G4UniformRand());
+  theInitialNumberOfInteractionLength = theNumberOfInteractionLengthLeft;
+}
+
+void G4VProcess::SubtractNumberOfInteractionLengthLeft(G4double previousStepSize) {
+  if (theNumberOfInteractionLengthLeft < 0.0) return;
+  if (currentInteractionLength <= 0.0 || currentInteractionLength >= DBL_MAX) return;
+  theNumberOfInteractionLengthLeft -= previousStepSize / currentInteractionLength;
+  if (theNumberOfInteractionLengthLeft < 0.0) theNumberOfInteractionLengthLeft = 0.0;
+}
+
+G4double G4VProcess::GetTotalNumberOfInteractionLengthTraversed() const {
+  return theInitialNumberOfInteractionLength - theNumberOfInteractionLengthLeft;
+}
+
+const G4String& G4VProcess::GetProcessTypeName(G4ProcessType type) {
+  static const G4String names[] = {"NotDefined", "Transportation", "Electromagnetic", "Optical",
+                                   "Hadronic", "Photolepton_hadron", "Decay", "General",
+                                   "Parameterisation", "UserDefined", "Parallel", "Phonon",
+                                   "UCN"};
+  static const G4String unknown = "Unknown";
+  const int index = static_cast<int>(type);
+  return (index >= 0 && index <= static_cast<int>(fUCN)) ? names[index] : unknown;
+}
+
+void G4VProcess::DumpInfo() const {
+  G4cout << "\nProcess " << theProcessName << " (" << GetProcessTypeName(theProcessType) << ")"
+         << G4endl;
+}
+
+void G4VProcess::ProcessDescription(std::ostream& out) const {
+  out << theProcessName << ": no description\n";
+}

@@ -1,0 +1,54 @@
+#include "G4ParticleChange.hh"
+
+#include "G4Step.hh"
+
+void G4ParticleChange::Initialize(const G4Track& track) {
+  G4VParticleChange::Initialize(track);
+  fEnergy = track.GetKineticEnergy();
+  fPreEnergy = fEnergy;
+  fDirection = track.GetMomentumDirection();
+  fPosition = track.GetPosition();
+  fGlobalTime = track.GetGlobalTime();
+  fGlobalTime0 = fGlobalTime;
+  fLocalTime0 = track.GetLocalTime();
+  fProperTime = track.GetProperTime();
+  fEnergyProposed = false;
+  fDirectionProposed = false;
+  fPositionProposed = false;
+  fTimeProposed = false;
+}
+
+G4Step* G4ParticleChange::UpdateStepForAlongStep(G4Step* step) {
+  G4StepPoint* post = step->GetPostStepPoint();
+  if (fEnergyProposed) {
+    // Continuous losses compose: each one is a change from the pre-step energy.
+    G4double energy = post->GetKineticEnergy() + (fEnergy - fPreEnergy);
+    post->SetKineticEnergy(energy > 0.0 ? energy : 0.0);
+  }
+  if (fDirectionProposed) post->SetMomentumDirection(fDirection.unit());
+  if (fPositionProposed) post->SetPosition(fPosition);
+  if (fTimeProposed) {
+    const G4double dt = fGlobalTime - fGlobalTime0;
+    post->AddGlobalTime(dt);
+    post->AddLocalTime(dt);
+  }
+  return G4VParticleChange::UpdateStepForAlongStep(step);
+}
+
+G4Step* G4ParticleChange::UpdateStepForPostStep(G4Step* step) {
+  G4StepPoint* post = step->GetPostStepPoint();
+  if (fEnergyProposed) post->SetKineticEnergy(fEnergy > 0.0 ? fEnergy : 0.0);
+  if (fDirectionProposed) post->SetMomentumDirection(fDirection.unit());
+  if (fPositionProposed) post->SetPosition(fPosition);
+  if (fTimeProposed) {
+    const G4double dt = fGlobalTime - post->GetGlobalTime();
+    post->AddGlobalTime(dt);
+    post->AddLocalTime(dt);
+  }
+  post->SetProperTime(fProperTime);
+  return G4VParticleChange::UpdateStepForPostStep(step);
+}
+
+G4Step* G4ParticleChange::UpdateStepForAtRest(G4Step* step) {
+  return UpdateStepForPostStep(step);
+}

@@ -1,0 +1,53 @@
+// A free list for objects made and destroyed at high rate in the event loop (tracks, dynamic
+// particles): after the first events no call reaches the heap. Single-threaded, like the loop.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+template <std::size_t Size, std::size_t Align>
+class G4FixedPool {
+ public:
+  void* Allocate() {
+    if (fFree == nullptr) Grow();
+    Node* node = fFree;
+    fFree = node->next;
+    return node;
+  }
+  void Free(void* pointer) {
+    if (pointer == nullptr) return;
+    auto* node = static_cast<Node*>(pointer);
+    node->next = fFree;
+    fFree = node;
+  }
+  // Blocks stay reachable through fBlocks; they are returned to the system at exit.
+  ~G4FixedPool() {
+    for (void* block : fBlocks) ::operator delete(block, std::align_val_t(Align));
+  }
+
+ private:
+  union Node {
+    Node* next;
+    alignas(Align) unsigned char storage[Size];
+  };
+  void Grow() {
+    const std::size_t count = fBlocks.empty() ? 256 : 4096;
+    void* raw = ::operator new(count * sizeof(Node), std::align_val_t(Align));
+    fBlocks.push_back(raw);
+    Node* nodes = static_cast<Node*>(raw);
+    for (std::size_t i = 0; i < count; ++i) {
+      nodes[i].next = fFree;
+      fFree = &nodes[i];
+    }
+  }
+  Node* fFree = nullptr;
+  std::vector<void*> fBlocks;
+};
+
+// One pool per type, alive until exit.
+template <class T>
+G4FixedPool<sizeof(T), alignof(T)>& G4PoolOf() {
+  static auto* pool = new G4FixedPool<sizeof(T), alignof(T)>();
+  return *pool;
+}
