@@ -1,7 +1,10 @@
 #include "MaterialDialog.h"
 
+#include <exception>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalMapper>
 #include <QVBoxLayout>
@@ -71,7 +74,23 @@ MaterialDialog::~MaterialDialog() = default;
 
 void MaterialDialog::onSelectElement(const QString& name) {
   nistManager = G4NistManager::Instance();
-  selectedMaterial = nistManager->FindOrBuildMaterial(name.toUtf8().toStdString(), true, false);
+  G4Material* material = nullptr;
+  QString problem;
+  try {
+    material = nistManager->FindOrBuildMaterial(name.toUtf8().toStdString(), true, false);
+  } catch (const std::exception& error) {
+    problem = QString::fromUtf8(error.what());
+  }
+  // Every offered element is in the database; should the engine still refuse one, the user
+  // keeps the table open and can pick another instead of losing the program.
+  if (!material) {
+    QMessageBox::warning(this, QStringLiteral("Orvel: material not available"),
+                         QStringLiteral("The material %1 could not be built%2. Pick another "
+                                        "element or cancel.")
+                             .arg(name, problem.isEmpty() ? QString() : ": " + problem));
+    return;
+  }
+  selectedMaterial = material;
   G4cout << "\nMaterialDialog::onSelectElement: material: " << selectedMaterial->GetName()
          << G4endl;
   accept();
