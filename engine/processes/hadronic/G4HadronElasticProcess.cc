@@ -1,0 +1,104 @@
+#include "G4HadronElasticProcess.hh"
+
+#include <algorithm>
+#include <cmath>
+
+#include "G4Alpha.hh"
+#include "G4DynamicParticle.hh"
+#include "G4Element.hh"
+#include "G4HadronicKinematics.hh"
+#include "G4Material.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4PhysicalConstants.hh"
+#include "G4Proton.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4Track.hh"
+#include "Randomize.hh"
+
+G4HadronElasticProcess::G4HadronElasticProcess(const G4String& name) : G4HadronicProcess(name) {
+  SetProcessSubType(111);  // the toolkit's fHadronElastic
+}
+
+G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, const G4Step& step) {
+  aParticleChange.Initialize(track);
+  const G4double ekin = track.GetKineticEnergy();
+  const G4ThreeVector& direction = track.GetMomentumDirection();
+  const G4Material* material = track.GetMaterial();
+  const G4Element* element = SelectElement(ekin, material);
+  const G4int Z = element->GetZasInt();
+  const G4int A = TargetMassNumber(element);
+  const G4double targetMass = fMasses.Mass(Z, A);
+
+  if (fIsNeutron && ekin < kFreeGasLimit) {
+    FreeGas(ekin, direction, targetMass, material->GetTemperature());
+    return G4VDiscreteProcess::PostStepDoIt(track, step);
+  }
+
+  const G4double m = fParticle->GetPDGMass();
+  const CLHEP::HepLorentzVector projectile(0., 0., std::sqrt(ekin * (ekin + 2. * m)), ekin + m);
+  const CLHEP::HepLorentzVector total = projectile + CLHEP::HepLorentzVector(0., 0., 0., targetMass);
+  const G4double radius = 1.16 * std::cbrt(static_cast<G4double>(A)) * CLHEP::fermi;
+  const G4double slope = radius * radius / (CLHEP::hbarc * CLHEP::hbarc) / 4.;  // [1/MeV^2]
+  const CLHEP::HepLorentzVector out = G4HadronicKinematics::ScatterElastic(
+      total, projectile, m, targetMass, slope, *CLHEP::HepRandom::getTheEngine());
+  const CLHEP::HepLorentzVector recoil = total - out;
+
+  const G4double newKinetic = std::max(0., out.e() - m);
+  G4ThreeVector newDir = out.vect().mag2() > 0. ? G4ThreeVector(out.vect().unit()) : direction;
+  if (out.vect().mag2() > 0.) newDir.rotateUz(direction);
+  aParticleChange.ProposeEnergy(newKinetic);
+  aParticleChange.ProposeMomentumDirection(newDir);
+
+  const G4double recoilKinetic = std::max(0., (ekin + m + targetMass) - out.e() - targetMass);
+  const G4bool lightRecoil = (Z == 1 && A == 1) || (Z == 2 && A == 4);
+  if (lightRecoil && recoilKinetic > 0. && recoil.vect().mag2() > 0.) {
+    G4ThreeVector recoilDir = recoil.vect().unit();
+    recoilDir.rotateUz(direction);
+    const G4ParticleDefinition* def = Z == 1 ? G4Proton::Definition() : G4Alpha::Definition();
+    aParticleChange.SetNumberOfSecondaries(1);
+    aParticleChange.AddSecondary(new G4DynamicParticle(def, recoilDir, recoilKinetic));
+  } else {
+    aParticleChange.ProposeLocalEnergyDeposit(recoilKinetic);
+  }
+  return G4VDiscreteProcess::PostStepDoIt(track, step);
+}
+
+void G4HadronElasticProcess::FreeGas(G4double ekin, const G4ThreeVector& direction,
+                                     G4double targetMass, G4double temperature) {
+  CLHEP::HepRandomEngine& engine = *CLHEP::HepRandom::getTheEngine();
+  const G4double m = fParticle->GetPDGMass();
+  const G4double kT = CLHEP::k_Boltzmann * std::max(temperature, 1. * CLHEP::kelvin);
+  const G4double awr = targetMass / m;
+  // Speeds in units of c; y = beta v_n, x = beta V with beta = sqrt(M / 2kT).
+  const G4double y = std::sqrt(awr * ekin / kT);
+  const G4double alpha = 1. / (1. + std::sqrt(CLHEP::pi) * y / 2.);
+  G4double x = 0., mu = 1.;
+  for (G4int tries = 0; tries < 100000; ++tries) {
+    G4double x2;
+    if (engine.flat() < alpha) {
+      x2 = -std::log(std::max(engine.flat() * engine.flat(), 1e-300));
+    } else {
+      const G4double c = std::cos(CLHEP::halfpi * engine.flat());
+      x2 = -std::log(std::max(engine.flat(), 1e-300)) -
+           std::log(std::max(engine.flat(), 1e-300)) * c * c;
+    }
+    x = std::sqrt(x2);
+    mu = 2. * engine.flat() - 1.;
+    const G4double accept = std::sqrt(std::max(0., y * y + x2 - 2. * x * y * mu)) / (y + x);
+    if (engine.flat() < accept) break;
+  }
+  const G4double vn = std::sqrt(2. * ekin / m);
+  const G4double vt = x * std::sqrt(2. * kT / targetMass);
+  G4ThreeVector targetDir(std::sqrt(std::max(0., 1. - mu * mu)), 0., mu);
+  targetDir.rotateZ(CLHEP::twopi * engine.flat());
+  targetDir.rotateUz(direction);
+  const G4ThreeVector vNeutron = vn * direction;
+  const G4ThreeVector vTarget = vt * targetDir;
+  const G4ThreeVector vCm = (m * vNeutron + targetMass * vTarget) / (m + targetMass);
+  const G4double u = (vNeutron - vCm).mag();
+  const G4ThreeVector vOut = vCm + u * G4HadronicKinematics::IsotropicDirection(engine);
+  const G4double newKinetic = 0.5 * m * vOut.mag2();
+  aParticleChange.ProposeEnergy(newKinetic);
+  aParticleChange.ProposeMomentumDirection(vOut.mag2() > 0. ? vOut.unit() : direction);
+  aParticleChange.ProposeLocalEnergyDeposit(std::max(0., ekin - newKinetic));
+}

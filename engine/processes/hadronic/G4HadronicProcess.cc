@@ -1,0 +1,165 @@
+#include "G4HadronicProcess.hh"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "G4Alpha.hh"
+#include "G4Deuteron.hh"
+#include "G4DynamicParticle.hh"
+#include "G4Element.hh"
+#include "G4Gamma.hh"
+#include "G4He3.hh"
+#include "G4Material.hh"
+#include "G4MaterialCutsCouple.hh"
+#include "G4Neutron.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4Proton.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4Track.hh"
+#include "G4Triton.hh"
+#include "Randomize.hh"
+
+namespace {
+
+constexpr G4int kBinsPerDecade = 20;
+
+G4int TableSize() {
+  return static_cast<G4int>(std::lround(std::log10(G4HadronicProcess::kTableMax /
+                                                   G4HadronicProcess::kTableMin) *
+                                        kBinsPerDecade)) + 1;
+}
+
+G4double GridEnergy(G4int i) {
+  return G4HadronicProcess::kTableMin * std::pow(10., static_cast<G4double>(i) / kBinsPerDecade);
+}
+
+}  // namespace
+
+G4HadronicProcess::G4HadronicProcess(const G4String& name) : G4VDiscreteProcess(name, fHadronic) {
+  pParticleChange = &aParticleChange;
+}
+
+G4bool G4HadronicProcess::IsApplicable(const G4ParticleDefinition& particle) {
+  return &particle == G4Proton::Definition() || &particle == G4Neutron::Definition();
+}
+
+void G4HadronicProcess::SetParticle(const G4ParticleDefinition* particle) {
+  fParticle = particle;
+  fIsNeutron = particle == G4Neutron::Definition();
+  // Q-values must use the masses the secondaries will carry.
+  fMasses.proton = G4Proton::Definition()->GetPDGMass();
+  fMasses.neutron = G4Neutron::Definition()->GetPDGMass();
+  fMasses.deuteron = G4Deuteron::Definition()->GetPDGMass();
+  fMasses.triton = G4Triton::Definition()->GetPDGMass();
+  fMasses.helion = G4He3::Definition()->GetPDGMass();
+  fMasses.alpha = G4Alpha::Definition()->GetPDGMass();
+}
+
+void G4HadronicProcess::PreparePhysicsTable(const G4ParticleDefinition& particle) {
+  SetParticle(&particle);
+}
+
+void G4HadronicProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
+  if (fParticle != &particle) SetParticle(&particle);
+  const G4MaterialTable* materials = G4Material::GetMaterialTable();
+  const G4int n = TableSize();
+  fTables.assign(materials->size(), {});
+  for (const G4Material* material : *materials) {
+    std::vector<G4double>& table = fTables.at(material->GetIndex());
+    table.resize(n);
+    for (G4int i = 0; i < n; ++i) table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
+  }
+}
+
+G4double G4HadronicProcess::ElementCrossSection(G4double kineticEnergy,
+                                                const G4Element* element) const {
+  return SelectXS(G4NucleonNucleusXS::Compute(fIsNeutron, kineticEnergy, element->GetZasInt(),
+                                              element->GetN()));
+}
+
+G4double G4HadronicProcess::ComputeCrossSectionPerVolume(G4double kineticEnergy,
+                                                         const G4Material* material) const {
+  if (material == nullptr || kineticEnergy <= 0.) return 0.;
+  const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
+  G4double sum = 0.;
+  for (std::size_t i = 0; i < material->GetNumberOfElements(); ++i)
+    sum += atoms[i] * ElementCrossSection(kineticEnergy, material->GetElement(static_cast<G4int>(i)));
+  return sum;
+}
+
+G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
+                                                     const G4MaterialCutsCouple* couple) {
+  if (couple == nullptr || kineticEnergy <= 0.) return 0.;
+  const G4Material* material = couple->GetMaterial();
+  const std::size_t index = material->GetIndex();
+  if (index >= fTables.size() || fTables[index].empty() || kineticEnergy < kTableMin ||
+      kineticEnergy > kTableMax) {
+    return ComputeCrossSectionPerVolume(kineticEnergy, material);
+  }
+  const std::vector<G4double>& table = fTables[index];
+  const G4double x = std::log10(kineticEnergy / kTableMin) * kBinsPerDecade;
+  const G4int i = std::min(static_cast<G4int>(x), static_cast<G4int>(table.size()) - 2);
+  const G4double f = x - i;
+  const G4double a = table[i], b = table[i + 1];
+  // Log-log where both are positive: exact for the 1/v capture.
+  if (a > 0. && b > 0.) return a * std::pow(b / a, f);
+  return a + f * (b - a);
+}
+
+G4double G4HadronicProcess::GetMeanFreePath(const G4Track& track, G4double,
+                                            G4ForceCondition*) {
+  const G4double sigma =
+      GetCrossSectionPerVolume(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
+  return sigma > 0. ? 1. / sigma : DBL_MAX;
+}
+
+const G4Element* G4HadronicProcess::SelectElement(G4double kineticEnergy,
+                                                  const G4Material* material) const {
+  const std::size_t n = material->GetNumberOfElements();
+  if (n == 1) return material->GetElement(0);
+  const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
+  const G4double total = ComputeCrossSectionPerVolume(kineticEnergy, material);
+  G4double pick = G4UniformRand() * total;
+  for (std::size_t i = 0; i < n; ++i) {
+    const G4Element* element = material->GetElement(static_cast<G4int>(i));
+    pick -= atoms[i] * ElementCrossSection(kineticEnergy, element);
+    if (pick <= 0.) return element;
+  }
+  return material->GetElement(static_cast<G4int>(n - 1));
+}
+
+G4int G4HadronicProcess::TargetMassNumber(const G4Element* element) {
+  const G4int Z = element->GetZasInt();
+  return std::max(Z, static_cast<G4int>(std::lround(element->GetN())));
+}
+
+const G4ParticleDefinition* G4HadronicProcess::ProductDefinition(G4int Z, G4int A) const {
+  if (A == 0) return G4Gamma::Definition();
+  if (A == 1) return Z == 1 ? G4Proton::Definition() : G4Neutron::Definition();
+  if (A == 2) return G4Deuteron::Definition();
+  if (A == 3) return Z == 1 ? G4Triton::Definition() : G4He3::Definition();
+  return G4Alpha::Definition();
+}
+
+void G4HadronicProcess::FillFinalState(const G4HadronicFinalState& fs,
+                                       const G4ThreeVector& direction) {
+  aParticleChange.ProposeEnergy(0.);
+  aParticleChange.ProposeTrackStatus(fStopAndKill);
+  G4double deposit = fs.localDeposit;
+  aParticleChange.SetNumberOfSecondaries(static_cast<G4int>(fs.products.size()));
+  for (const G4HadronicProduct& p : fs.products) {
+    const G4ParticleDefinition* def = ProductDefinition(p.Z, p.A);
+    const G4double kinetic = p.momentum.e() - def->GetPDGMass();
+    if (kinetic <= 0.) {
+      // A product at rest (rounding): its energy stays at the vertex.
+      deposit += std::max(kinetic, 0.);
+      if (p.A == 0) continue;
+    }
+    G4ThreeVector dir = p.momentum.vect().mag2() > 0. ? p.momentum.vect().unit()
+                                                      : G4ThreeVector(0., 0., 1.);
+    dir.rotateUz(direction);
+    aParticleChange.AddSecondary(new G4DynamicParticle(def, dir, std::max(kinetic, 0.)));
+  }
+  aParticleChange.ProposeLocalEnergyDeposit(deposit);
+}

@@ -1,0 +1,66 @@
+// Common part of the nucleon hadronic processes: per-element cross sections from
+// G4NucleonNucleusXS summed into a macroscopic cross section per material (tables on a log grid,
+// built at initialisation), the choice of the target element, and the conversion of a model
+// final state into secondaries and a local deposit.
+#pragma once
+
+#include <vector>
+
+#include <CLHEP/Random/RandomEngine.h>
+
+#include "G4HadronicFinalState.hh"
+#include "G4NuclearMassTable.hh"
+#include "G4NucleonNucleusXS.hh"
+#include "G4ThreeVector.hh"
+#include "G4VDiscreteProcess.hh"
+
+class G4Element;
+class G4Material;
+class G4ParticleDefinition;
+
+class G4HadronicProcess : public G4VDiscreteProcess {
+ public:
+  explicit G4HadronicProcess(const G4String& name);
+  ~G4HadronicProcess() override = default;
+
+  G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  void PreparePhysicsTable(const G4ParticleDefinition& particle) override;
+  void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+
+  // Macroscopic cross section [1/mm] in the couple's material (from the table).
+  G4double GetCrossSectionPerVolume(G4double kineticEnergy,
+                                    const G4MaterialCutsCouple* couple) override;
+  // The same computed directly, usable without geometry, for this process' particle.
+  G4double ComputeCrossSectionPerVolume(G4double kineticEnergy, const G4Material* material) const;
+  // Cross section per atom [mm2] of this process for an element.
+  G4double ElementCrossSection(G4double kineticEnergy, const G4Element* element) const;
+
+  // The particle this instance serves (proton or neutron); set by PreparePhysicsTable.
+  void SetParticle(const G4ParticleDefinition* particle);
+  G4bool IsNeutron() const { return fIsNeutron; }
+
+  // Energy range of the tables [MeV].
+  static constexpr G4double kTableMin = 1.e-11;
+  static constexpr G4double kTableMax = 1.e5;
+
+ protected:
+  G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
+                           G4ForceCondition* condition) override;
+  // The process' own share of the element cross sections.
+  virtual G4double SelectXS(const G4NucleonElementXS& xs) const = 0;
+
+  const G4Element* SelectElement(G4double kineticEnergy, const G4Material* material) const;
+  // Integer mass number used for the target nucleus of an element.
+  static G4int TargetMassNumber(const G4Element* element);
+  // Fills the particle change: products as secondaries rotated from the model's +z into
+  // `direction`, the local deposit, the primary stopped and killed.
+  void FillFinalState(const G4HadronicFinalState& fs, const G4ThreeVector& direction);
+  const G4ParticleDefinition* ProductDefinition(G4int Z, G4int A) const;
+
+  G4NuclearMassTable fMasses;
+  G4bool fIsNeutron = false;
+  const G4ParticleDefinition* fParticle = nullptr;
+
+ private:
+  std::vector<std::vector<G4double>> fTables;  // [1/mm] per material index, on the log grid
+};
