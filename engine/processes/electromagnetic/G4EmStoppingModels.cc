@@ -1,6 +1,7 @@
 #include "G4EmStoppingModels.hh"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "G4EmChargedData.hh"
@@ -25,7 +26,7 @@ const G4double kAlphaJoin = kProtonJoin * kAlphaMass / kProtonMass;
 G4double ProtonFitPerAtom(G4int Z, G4double T)  // T in keV/amu
 {
   const G4double* c = G4EmChargedData::ProtonFitCoefficients(Z);
-  const G4double tMin = (Z == 6) ? 40. : 10.;
+  const G4double tMin = (Z == 6) ? 40. : 10.;  // the carbon fit starts higher
   const G4double t = std::max(T, tMin);
   const G4double sLow = c[1] * std::pow(t, 0.45);
   const G4double sHigh = c[2] / t * std::log(1. + c[3] / t + c[4] * t);
@@ -195,14 +196,33 @@ G4double IonEffectiveCharge(const G4EmLossMaterial&, G4double T, G4double mass, 
   return z * std::max(q, 1. / az);
 }
 
+namespace {
+G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4bool positron);
+}  // namespace
+
 G4double ElectronCollisionDEDX(const G4EmLossMaterial& mat, G4double T, G4double cut,
                                G4bool positron)
 {
   if (T <= 0.) return 0.;
-  if (T < kElectronFormulaLimit) {
-    return ElectronCollisionDEDX(mat, kElectronFormulaLimit, cut, positron) *
-           std::sqrt(T / kElectronFormulaLimit);
+  if (T >= kElectronFormulaLimit) return BergerSeltzer(mat, T, cut, positron);
+  // Below 10 keV the formula is followed down to its maximum; under the maximum the loss falls
+  // as the velocity, as electronic stopping does at low speed.
+  G4double tPeak = kElectronFormulaLimit;
+  G4double sPeak = BergerSeltzer(mat, tPeak, DBL_MAX, positron);
+  for (G4int i = 0; i < 200; ++i) {
+    const G4double t = tPeak / 1.05;
+    const G4double s = BergerSeltzer(mat, t, DBL_MAX, positron);
+    if (s <= sPeak) break;
+    tPeak = t;
+    sPeak = s;
   }
+  if (T >= tPeak) return BergerSeltzer(mat, T, cut, positron);
+  return BergerSeltzer(mat, tPeak, cut, positron) * std::sqrt(T / tPeak);
+}
+
+namespace {
+G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4bool positron)
+{
   const G4double tau = T / kMe;
   const G4double gamma = tau + 1.;
   const G4double gamma2 = gamma * gamma;
@@ -228,5 +248,7 @@ G4double ElectronCollisionDEDX(const G4EmLossMaterial& mat, G4double T, G4double
   l -= mat.DensityCorrection(0.5 * std::log10(bg2));
   return std::max(CLHEP::twopi_mc2_rcl2 * mat.electronDensity / beta2 * l, 0.);
 }
+
+}  // namespace
 
 }  // namespace G4EmStopping

@@ -10,7 +10,7 @@
 //    charge of Ziegler, Biersack and Littmark (1985).
 // Electrons and positrons: the Berger-Seltzer (ICRU Report 37) restricted collision stopping
 // power with the Moller and Bhabha cross sections; below 10 keV, where the formula loses its
-// meaning, the loss continues as the velocity-proportional stopping sqrt(T).
+// meaning, the formula is followed down to its maximum and the loss then falls as sqrt(T).
 // All energies in MeV, lengths in mm; results in MeV/mm.
 #pragma once
 
