@@ -1,0 +1,264 @@
+#include "G4VMscProcess.hh"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "G4EmChargedLoss.hh"
+#include "G4EmLossMaterial.hh"
+#include "G4Element.hh"
+#include "G4GammaSamplers.hh"
+#include "G4Material.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4PhysicalConstants.hh"
+#include "G4Step.hh"
+#include "G4StepPoint.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4Track.hh"
+#include "Randomize.hh"
+
+namespace {
+constexpr G4int kBinsPerDecade = 20;
+const G4double kEmin = 1. * keV;
+const G4double kEmax = 100. * TeV;
+// <r> / sqrt(t^2 - z^2): the chord and the path differ by the lateral excursion; the fraction
+// of it that ends up sideways at the end point (rather than lost to back-and-forth) is ~0.7.
+constexpr G4double kLateralFraction = 0.73;
+
+// Screening a of the Wentzel distribution with mean 1 - cos theta equal to m (0 < m < 1).
+G4double WentzelScreening(G4double m) {
+  auto mean = [](G4double a) {
+    return 2. * a * ((1. + a) * std::log1p(1. / a) - 1.);
+  };
+  G4double lo = std::log(1e-14), hi = std::log(1e8);
+  for (int i = 0; i < 60; ++i) {
+    const G4double mid = 0.5 * (lo + hi);
+    if (mean(std::exp(mid)) < m) lo = mid; else hi = mid;
+  }
+  return std::exp(0.5 * (lo + hi));
+}
+}  // namespace
+
+G4VMscProcess::G4VMscProcess(const G4String& name, G4bool boundaryLimit)
+    : G4VContinuousDiscreteProcess(name, fElectromagnetic), fBoundaryLimit(boundaryLimit) {
+  SetProcessSubType(10);
+  pParticleChange = &aParticleChange;
+  enablePostStepDoIt = false;
+}
+
+G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double T, G4double mass,
+                                                     G4double charge) {
+  const G4double pc2 = T * (T + 2. * mass);  // (p c)^2
+  if (pc2 <= 0.) return 0.;
+  const G4double etot = T + mass;
+  const G4double beta2 = pc2 / (etot * etot);
+  const G4double pbc = pc2 / etot;  // p beta c
+  // Moliere's screening parameter with the Thomas-Fermi radius 0.885 a0 Z^-1/3
+  const G4double aTF = 0.88534 * Bohr_radius / std::cbrt(static_cast<G4double>(Z));
+  const G4double az = fine_structure_const * Z * charge;
+  const G4double A = hbarc * hbarc / (4. * pc2 * aTF * aTF) * (1.13 + 3.76 * az * az / beta2);
+  const G4double k = charge * classic_electr_radius * electron_mass_c2 / pbc;
+  return twopi * Z * (Z + 1.) * k * k * (std::log1p(1. / A) - 1. / (1. + A));
+}
+
+void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
+  fMass = particle.GetPDGMass();
+  fCharge = particle.GetPDGCharge() / eplus;
+  const G4EmLossKind kind = G4EmChargedLoss::Classify(particle);
+  const G4int n = static_cast<G4int>(std::log10(kEmax / kEmin) * kBinsPerDecade) + 1;
+  fLogEmin = std::log(kEmin);
+  fInvDLog = kBinsPerDecade / std::log(10.);
+  fEnergy.resize(n);
+  for (G4int i = 0; i < n; ++i) fEnergy[i] = std::exp(fLogEmin + i / fInvDLog);
+
+  const G4MaterialTable* materials = G4Material::GetMaterialTable();
+  fTables.assign(materials->size(), Table());
+  for (const G4Material* m : *materials) {
+    Table& t = fTables[m->GetIndex()];
+    t.material = m;
+    t.lambda1.resize(n);
+    t.range.resize(n);
+    t.kappa.resize(n);
+    const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
+    const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
+    std::vector<G4double> dedx(n);
+    for (G4int i = 0; i < n; ++i) {
+      G4double s = 0.;
+      for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
+        s += atoms[k] * TransportCrossSectionPerAtom(m->GetElement(static_cast<G4int>(k))
+                                                         ->GetZasInt(),
+                                                     fEnergy[i], fMass, fCharge);
+      }
+      t.lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
+      const G4double e = fEnergy[i];
+      dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
+                G4EmChargedLoss::RadiativeDEDX(kind, loss, e, DBL_MAX);
+      dedx[i] = std::max(dedx[i], 1e-30);
+    }
+    // below the grid the loss goes as sqrt(E): range there is 2 E / S(E)
+    t.range[0] = 2. * fEnergy[0] / dedx[0];
+    t.kappa[0] = t.range[0] / t.lambda1[0];
+    for (G4int i = 1; i < n; ++i) {
+      // integrate in ln E: dE / S = E dlnE / S
+      const G4double dl = 1. / fInvDLog;
+      const G4double f0 = fEnergy[i - 1] / dedx[i - 1], f1 = fEnergy[i] / dedx[i];
+      t.range[i] = t.range[i - 1] + 0.5 * dl * (f0 + f1);
+      t.kappa[i] = t.kappa[i - 1] + 0.5 * dl * (f0 / t.lambda1[i - 1] + f1 / t.lambda1[i]);
+    }
+  }
+}
+
+const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
+  if (m == nullptr || m->GetIndex() >= fTables.size()) return nullptr;
+  const Table& t = fTables[m->GetIndex()];
+  return t.material == m ? &t : nullptr;
+}
+
+G4double G4VMscProcess::Interp(const std::vector<G4double>& v, G4double energy) const {
+  const G4double x = (std::log(std::max(energy, kEmin)) - fLogEmin) * fInvDLog;
+  const std::size_t i = std::min(static_cast<std::size_t>(std::max(0., x)), v.size() - 2);
+  const G4double f = std::min(1., x - static_cast<G4double>(i));
+  if (v[i] > 0. && v[i + 1] > 0.) return v[i] * std::pow(v[i + 1] / v[i], f);
+  return v[i] + f * (v[i + 1] - v[i]);
+}
+
+G4double G4VMscProcess::EnergyFromRange(const Table& t, G4double range) const {
+  if (range <= t.range[0]) {
+    const G4double r = std::max(0., range / t.range[0]);
+    return fEnergy[0] * r * r;  // inverse of R ~ sqrt(E) below the grid
+  }
+  const auto it = std::upper_bound(t.range.begin(), t.range.end(), range);
+  if (it == t.range.end()) return fEnergy.back();
+  const std::size_t i = static_cast<std::size_t>(it - t.range.begin());
+  const G4double f = (range - t.range[i - 1]) / (t.range[i] - t.range[i - 1]);
+  return fEnergy[i - 1] * std::pow(fEnergy[i] / fEnergy[i - 1], f);
+}
+
+G4double G4VMscProcess::K(const Table& t, G4double energy, G4double trueLength) const {
+  const G4double r = Interp(t.range, energy);
+  if (trueLength >= r) return Interp(t.kappa, energy);
+  const G4double e1 = EnergyFromRange(t, r - trueLength);
+  if (e1 < fEnergy[0] || energy < fEnergy[0]) return trueLength / Interp(t.lambda1, energy);
+  const G4double k = Interp(t.kappa, energy) - Interp(t.kappa, e1);
+  // tiny steps: the difference of the integral loses precision, use the local value
+  return (k > 0. && trueLength > 1e-4 * r) ? k : trueLength / Interp(t.lambda1, energy);
+}
+
+G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
+                                                 G4double energy) const {
+  const Table* t = Find(material);
+  return t ? Interp(t->lambda1, energy) : DBL_MAX;
+}
+
+G4double G4VMscProcess::GeometricLength(const G4Material* material, G4double energy,
+                                        G4double t) const {
+  const Table* tab = Find(material);
+  if (tab == nullptr || t <= 0.) return t;
+  const G4double k = K(*tab, energy, t);
+  return k < 1e-6 ? t * (1. - 0.5 * k) : t * (1. - std::exp(-k)) / k;
+}
+
+void G4VMscProcess::StartTracking(G4Track* track) {
+  G4VContinuousDiscreteProcess::StartTracking(track);
+  fFirstStep = true;
+}
+
+G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
+    const G4Track& track, G4double, G4double currentMinimumStep, G4double& currentSafety,
+    G4GPILSelection* selection) {
+  *selection = NotCandidateForSelection;
+  fTable = Find(track.GetMaterial());
+  const G4double e = track.GetKineticEnergy();
+  fSafety = currentSafety;
+  fTrueLength = currentMinimumStep;
+  if (fTable == nullptr || e <= 0.) {
+    fGeomLength = fTrueLength;
+    return fGeomLength;
+  }
+  const G4double range = Interp(fTable->range, e);
+  fTrueLength = std::min(fTrueLength, range);
+  if (fBoundaryLimit && range > currentSafety) {
+    // a new volume (or track): the step near boundaries is a fraction of the larger of the
+    // range and lambda1, so that the particle does not cross a boundary in one large step
+    const G4StepPoint* pre = track.GetStep() ? track.GetStep()->GetPreStepPoint() : nullptr;
+    if (fFirstStep || (pre && pre->GetStepStatus() == fGeomBoundary)) {
+      fRangeInit = std::max(range, Interp(fTable->lambda1, e));
+    }
+    const G4double tlimit =
+        std::max({fFacRange * fRangeInit, fFacSafety * currentSafety, 1. * um});
+    if (tlimit < fTrueLength) {
+      fTrueLength = tlimit;
+      *selection = CandidateForSelection;
+    }
+  }
+  fFirstStep = false;
+  fGeomLength = GeometricLength(track.GetMaterial(), e, fTrueLength);
+  return fGeomLength;
+}
+
+G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4Step& step) {
+  aParticleChange.Initialize(track);
+  if (fTable == nullptr) return &aParticleChange;
+  const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
+  const G4double z = step.GetStepLength();
+  G4double t = fTrueLength;
+  if (z < fGeomLength * (1. - 1e-9)) {
+    // stopped early (a boundary): invert z(t) by bisection, z is monotonic in t
+    G4double lo = z, hi = fTrueLength;
+    for (int i = 0; i < 40; ++i) {
+      const G4double mid = 0.5 * (lo + hi);
+      if (GeometricLength(fTable->material, e, mid) < z) lo = mid; else hi = mid;
+    }
+    t = 0.5 * (lo + hi);
+  } else if (z > fGeomLength * (1. + 1e-9)) {
+    t = z;  // should not happen; never shorten below the geometric length
+  }
+  aParticleChange.ProposeTrueStepLength(t);
+
+  const G4double k = K(*fTable, e, t);
+  if (k < 1e-10) return &aParticleChange;
+  auto& rng = *CLHEP::HepRandom::getTheEngine();
+  const G4double meanW = (k > 30.) ? 1. : 1. - std::exp(-k);  // <1 - cos theta>
+  G4double cosTheta;
+  if (meanW > 0.999) {
+    cosTheta = 2. * rng.flat() - 1.;  // fully diffused
+  } else {
+    const G4double a = WentzelScreening(meanW);
+    const G4double u = rng.flat();
+    cosTheta = std::clamp(1. - 2. * a * u / (1. + a - u), -1., 1.);
+  }
+  const G4double phi = CLHEP::twopi * rng.flat();
+  const G4ThreeVector& dir0 = step.GetPreStepPoint()->GetMomentumDirection();
+  aParticleChange.ProposeMomentumDirection(G4GammaSamplers::RotateToAxis(dir0, cosTheta, phi));
+
+  // lateral displacement, perpendicular to the initial direction, inside the safety left
+  const G4double zz = std::min(z, t);
+  G4double r = kLateralFraction * std::sqrt(std::max(0., t * t - zz * zz));
+  const G4double room = fSafety - z;
+  if (r > 0. && room > 0.) {
+    r = std::min(r, 0.99 * room);
+    G4ThreeVector perp = G4GammaSamplers::RotateToAxis(dir0, 0., phi);
+    aParticleChange.ProposePosition(step.GetPostStepPoint()->GetPosition() + r * perp);
+  }
+  return &aParticleChange;
+}
+
+G4double G4VMscProcess::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
+                                                             G4ForceCondition* condition) {
+  *condition = NotForced;
+  return DBL_MAX;
+}
+
+G4VParticleChange* G4VMscProcess::PostStepDoIt(const G4Track& track, const G4Step&) {
+  aParticleChange.Initialize(track);
+  return &aParticleChange;
+}
+
+G4double G4VMscProcess::GetMeanFreePath(const G4Track&, G4double, G4ForceCondition*) {
+  return DBL_MAX;
+}
+
+G4double G4VMscProcess::GetContinuousStepLimit(const G4Track&, G4double, G4double,
+                                               G4double&) {
+  return DBL_MAX;
+}
