@@ -1,0 +1,272 @@
+#include "G4VEmChargedLossProcess.hh"
+
+#include <CLHEP/Random/RandGamma.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "G4DynamicParticle.hh"
+#include "G4EmStoppingModels.hh"
+#include "G4Material.hh"
+#include "G4MaterialCutsCouple.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4PhysicalConstants.hh"
+#include "G4ProductionCuts.hh"
+#include "G4ProductionCutsTable.hh"
+#include "G4Step.hh"
+#include "G4StepPoint.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4Track.hh"
+#include "Randomize.hh"
+
+G4VEmChargedLossProcess::G4VEmChargedLossProcess(const G4String& name, G4int subType,
+                                                 G4bool carriesLoss)
+    : G4VContinuousDiscreteProcess(name, fElectromagnetic), fCarriesLoss(carriesLoss)
+{
+  SetProcessSubType(subType);
+  pParticleChange = &aParticleChange;
+  const G4double decades = std::log10(kTableHighEnergy / kTableLowEnergy);
+  fNbins = G4int(std::lround(decades * kBinsPerDecade));
+  for (G4int i = 0; i <= fNbins; ++i)
+    fEnergies.push_back(kTableLowEnergy * std::pow(10., G4double(i) / kBinsPerDecade));
+}
+
+void G4VEmChargedLossProcess::SetStepFunction(G4double dRoverRange, G4double finalRange)
+{
+  fDRoverRange = std::clamp(dRoverRange, 0.01, 1.);
+  fFinalRange = std::max(finalRange, 1.e-6 * CLHEP::mm);
+}
+
+G4double G4VEmChargedLossProcess::RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
+                                                 const std::vector<G4double>& cuts) const
+{
+  const G4double eCut = cuts[idxG4ElectronCut];
+  G4double loss = G4EmChargedLoss::ElectronicDEDX(fKind, mat, T, fMass, fCharge, eCut);
+  loss += G4EmChargedLoss::RadiativeDEDX(fKind, mat, T, cuts[idxG4GammaCut]);
+  return loss;
+}
+
+void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& particle)
+{
+  fKind = G4EmChargedLoss::Classify(particle);
+  fMass = particle.GetPDGMass();
+  fCharge = particle.GetPDGCharge() / CLHEP::eplus;
+  G4ProductionCutsTable* cutsTable = G4ProductionCutsTable::GetProductionCutsTable();
+  const std::size_t n = cutsTable->GetTableSize();
+  fTables.resize(std::max(n, fTables.size()));
+  for (std::size_t c = 0; c < n; ++c) {
+    const G4MaterialCutsCouple* couple = cutsTable->GetMaterialCutsCouple(G4int(c));
+    if (couple == nullptr || couple->GetMaterial() == nullptr) continue;
+    std::vector<G4double> cuts(4);
+    for (std::size_t k = 0; k < 4; ++k) cuts[k] = cutsTable->GetEnergyCut(couple, k);
+    CoupleTable& t = fTables[c];
+    if (t.built && !couple->IsRecalcNeeded() && t.cuts == cuts) continue;
+    t.material = G4EmMakeLossMaterial(*couple->GetMaterial());
+    t.cuts = cuts;
+    t.dedx.assign(fEnergies.size(), 0.);
+    t.lambda.assign(fEnergies.size(), 0.);
+    t.range.assign(fEnergies.size(), 0.);
+    for (std::size_t i = 0; i < fEnergies.size(); ++i) {
+      if (fCarriesLoss) t.dedx[i] = RestrictedLoss(t.material, fEnergies[i], cuts);
+      t.lambda[i] = DiscreteCrossSection(t.material, fEnergies[i], cuts);
+    }
+    if (fCarriesLoss) {
+      // Below the grid the loss goes as sqrt(E), so R(E0) = 2 E0 / S(E0); between points the
+      // loss is a power of E, integrated exactly.
+      t.range[0] = 2. * fEnergies[0] / t.dedx[0];
+      for (std::size_t i = 1; i < fEnergies.size(); ++i) {
+        const G4double e1 = fEnergies[i - 1], e2 = fEnergies[i];
+        const G4double s1 = t.dedx[i - 1], s2 = t.dedx[i];
+        const G4double a = std::log(s2 / s1) / std::log(e2 / e1);
+        const G4double r = e2 / e1;
+        const G4double piece = std::abs(1. - a) < 1.e-6
+                                   ? e1 / s1 * std::log(r)
+                                   : e1 / s1 * (std::pow(r, 1. - a) - 1.) / (1. - a);
+        t.range[i] = t.range[i - 1] + piece;
+      }
+    }
+    t.built = true;
+  }
+}
+
+const G4VEmChargedLossProcess::CoupleTable* G4VEmChargedLossProcess::Table(
+    const G4MaterialCutsCouple* couple) const
+{
+  if (couple == nullptr) return nullptr;
+  const std::size_t i = std::size_t(couple->GetIndex());
+  if (i >= fTables.size() || !fTables[i].built) return nullptr;
+  return &fTables[i];
+}
+
+G4double G4VEmChargedLossProcess::Interpolate(const std::vector<G4double>& v, G4double e) const
+{
+  if (e <= fEnergies.front()) return v.front();
+  if (e >= fEnergies.back()) return v.back();
+  const G4double x = std::log(e / fEnergies.front()) * kBinsPerDecade / std::log(10.);
+  const std::size_t i = std::min(std::size_t(x), fEnergies.size() - 2);
+  const G4double f = x - G4double(i);
+  return v[i] + f * (v[i + 1] - v[i]);
+}
+
+G4double G4VEmChargedLossProcess::GetDEDX(G4double e, const G4MaterialCutsCouple* couple) const
+{
+  const CoupleTable* t = Table(couple);
+  if (t == nullptr) return 0.;
+  if (e < fEnergies.front()) return t->dedx.front() * std::sqrt(e / fEnergies.front());
+  return Interpolate(t->dedx, e);
+}
+
+G4double G4VEmChargedLossProcess::GetRange(G4double e, const G4MaterialCutsCouple* couple) const
+{
+  const CoupleTable* t = Table(couple);
+  if (t == nullptr || !fCarriesLoss) return DBL_MAX;
+  if (e < fEnergies.front()) return t->range.front() * std::sqrt(e / fEnergies.front());
+  return Interpolate(t->range, e);
+}
+
+G4double G4VEmChargedLossProcess::GetKineticEnergy(G4double r,
+                                                   const G4MaterialCutsCouple* couple) const
+{
+  const CoupleTable* t = Table(couple);
+  if (t == nullptr || !fCarriesLoss) return 0.;
+  const std::vector<G4double>& R = t->range;
+  if (r <= R.front()) {
+    const G4double q = r / R.front();
+    return fEnergies.front() * q * q;
+  }
+  if (r >= R.back()) return fEnergies.back();
+  const std::size_t i = std::size_t(std::upper_bound(R.begin(), R.end(), r) - R.begin()) - 1;
+  const G4double f = (r - R[i]) / (R[i + 1] - R[i]);
+  return fEnergies[i] * std::pow(fEnergies[i + 1] / fEnergies[i], f);
+}
+
+G4double G4VEmChargedLossProcess::GetCrossSectionPerVolume(G4double e,
+                                                           const G4MaterialCutsCouple* couple)
+{
+  const CoupleTable* t = Table(couple);
+  if (t == nullptr) return 0.;
+  return DiscreteCrossSection(t->material, e, t->cuts);
+}
+
+G4double G4VEmChargedLossProcess::GetMeanFreePath(const G4Track& track, G4double,
+                                                  G4ForceCondition* condition)
+{
+  *condition = NotForced;
+  const CoupleTable* t = Table(track.GetMaterialCutsCouple());
+  if (t == nullptr) return DBL_MAX;
+  const G4double xs = Interpolate(t->lambda, track.GetKineticEnergy());
+  return xs > 0. ? 1. / xs : DBL_MAX;
+}
+
+G4double G4VEmChargedLossProcess::GetContinuousStepLimit(const G4Track& track, G4double,
+                                                         G4double, G4double&)
+{
+  if (!fCarriesLoss) return DBL_MAX;
+  const G4double range = GetRange(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
+  if (range >= DBL_MAX) return DBL_MAX;
+  const G4double finalRange = (fKind == G4EmLossKind::kElectron ||
+                               fKind == G4EmLossKind::kPositron)
+                                  ? fFinalRange
+                                  : std::min(fFinalRange, 0.1 * CLHEP::mm);
+  if (range <= finalRange) return range;
+  return fDRoverRange * range +
+         finalRange * (1. - fDRoverRange) * (2. - finalRange / range);
+}
+
+G4double G4VEmChargedLossProcess::AlongStepGetPhysicalInteractionLength(
+    const G4Track& track, G4double previousStepSize, G4double currentMinimumStep,
+    G4double& currentSafety, G4GPILSelection* selection)
+{
+  *selection = fCarriesLoss ? CandidateForSelection : NotCandidateForSelection;
+  return GetContinuousStepLimit(track, previousStepSize, currentMinimumStep, currentSafety);
+}
+
+G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
+                                                          const G4Step& step)
+{
+  aParticleChange.Initialize(track);
+  if (!fCarriesLoss) return &aParticleChange;
+  const G4MaterialCutsCouple* couple = track.GetMaterialCutsCouple();
+  const CoupleTable* t = Table(couple);
+  if (t == nullptr) return &aParticleChange;
+  const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
+  const G4double s = step.GetStepLength();
+  const G4double range = GetRange(e, couple);
+  const G4TrackStatus stopped =
+      fKind == G4EmLossKind::kPositron ? fStopButAlive : fStopAndKill;
+  if (s >= range || e <= kTableLowEnergy) {
+    aParticleChange.ProposeEnergy(0.);
+    aParticleChange.ProposeLocalEnergyDeposit(e);
+    aParticleChange.ProposeTrackStatus(stopped);
+    return &aParticleChange;
+  }
+  G4double mean = (s < 0.01 * range) ? s * GetDEDX(e, couple)
+                                     : e - GetKineticEnergy(range - s, couple);
+  mean = std::clamp(mean, 0., e);
+
+  // Bohr variance of the loss with transfers up to the delta-ray cut.
+  G4double loss = mean;
+  if (mean > 0.) {
+    const G4double gamma = e / fMass + 1.;
+    const G4double beta2 = 1. - 1. / (gamma * gamma);
+    G4double tmax = G4EmStopping::MaxSecondaryEnergy(e, fMass);
+    if (fKind == G4EmLossKind::kElectron) tmax = 0.5 * e;
+    if (fKind == G4EmLossKind::kPositron) tmax = e;
+    const G4double tcut = std::min(t->cuts[idxG4ElectronCut], tmax);
+    const G4double var = CLHEP::twopi_mc2_rcl2 * fCharge * fCharge *
+                         t->material.electronDensity * tcut * s * (1. - 0.5 * beta2) / beta2;
+    if (var > 0.) {
+      const G4double shape = mean * mean / var;
+      loss = CLHEP::RandGamma::shoot(shape, shape / mean);
+      loss = std::min(loss, e);
+    }
+  }
+  const G4double left = e - loss;
+  if (left <= kTableLowEnergy) {
+    aParticleChange.ProposeEnergy(0.);
+    aParticleChange.ProposeLocalEnergyDeposit(e);
+    aParticleChange.ProposeTrackStatus(stopped);
+    return &aParticleChange;
+  }
+  aParticleChange.ProposeEnergy(left);
+  aParticleChange.ProposeLocalEnergyDeposit(loss);
+  return &aParticleChange;
+}
+
+G4VParticleChange* G4VEmChargedLossProcess::PostStepDoIt(const G4Track& track, const G4Step&)
+{
+  aParticleChange.Initialize(track);
+  ClearNumberOfInteractionLengthLeft();
+  const CoupleTable* t = Table(track.GetMaterialCutsCouple());
+  if (t == nullptr) return &aParticleChange;
+  // The step was sampled with the cross section at the start; the loss along it may have
+  // brought the particle where no secondary above the cut can be made.
+  if (DiscreteCrossSection(t->material, track.GetKineticEnergy(), t->cuts) <= 0.) {
+    return &aParticleChange;
+  }
+  SampleFinalState(track, t->material, t->cuts);
+  return &aParticleChange;
+}
+
+void G4VEmChargedLossProcess::EmitSecondary(const G4Track& track,
+                                            const G4ParticleDefinition* secondary,
+                                            G4double tSec, G4double cosTheta)
+{
+  const G4double t = track.GetKineticEnergy();
+  const G4ThreeVector& dir = track.GetMomentumDirection();
+  const G4double cost = std::clamp(cosTheta, -1., 1.);
+  const G4double sint = std::sqrt((1. - cost) * (1. + cost));
+  const G4double phi = CLHEP::twopi * G4UniformRand();
+  G4ThreeVector secDir(sint * std::cos(phi), sint * std::sin(phi), cost);
+  secDir.rotateUz(dir);
+  const G4double mSec = secondary->GetPDGMass();
+  const G4double pSec = std::sqrt(tSec * (tSec + 2. * mSec));
+  const G4double p = std::sqrt(t * (t + 2. * fMass));
+  G4ThreeVector newMomentum = p * dir - pSec * secDir;
+  const G4double left = t - tSec;
+  aParticleChange.SetNumberOfSecondaries(1);
+  aParticleChange.AddSecondary(new G4DynamicParticle(secondary, secDir, tSec));
+  aParticleChange.ProposeEnergy(left);
+  if (newMomentum.mag2() > 0.) aParticleChange.ProposeMomentumDirection(newMomentum.unit());
+}

@@ -1,0 +1,90 @@
+// Common part of the charged-particle energy-loss processes (eIoni, eBrem, hIoni, ionIoni).
+//
+// Tables per material-cuts couple, built at initialisation on a log grid (1 keV .. 100 TeV, 20
+// points per decade): restricted dE/dx, range and the macroscopic cross section for secondaries
+// above the cut. A process that carries the continuous loss (the ionisation processes) sums into
+// its dE/dx every loss of the particle below the cuts (for e-/e+ the radiative loss below the
+// gamma cut too), so one range table serves the particle; eBrem is then only discrete.
+//
+// Along the step: mean loss from the range table, fluctuations from a gamma distribution with
+// the Bohr variance (a skewed, Landau-like shape in thin layers that tends to the Gaussian in
+// thick ones), tracking cut at the table's lowest energy. The continuous step limit is
+// 0.2 R + finalRange (1 - 0.2)(2 - finalRange / R), as is standard.
+#pragma once
+
+#include <vector>
+
+#include "G4EmChargedLoss.hh"
+#include "G4EmLossMaterial.hh"
+#include "G4VContinuousDiscreteProcess.hh"
+
+class G4Material;
+class G4MaterialCutsCouple;
+
+class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
+ public:
+  G4VEmChargedLossProcess(const G4String& name, G4int subType, G4bool carriesLoss);
+
+  void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+  G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
+                                                 G4double currentMinimumStep,
+                                                 G4double& currentSafety,
+                                                 G4GPILSelection* selection) override;
+  G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) override;
+  G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
+  G4double GetCrossSectionPerVolume(G4double kineticEnergy,
+                                    const G4MaterialCutsCouple* couple) override;
+
+  // Table look-ups for a couple (index as in G4ProductionCutsTable) [MeV/mm, mm, 1/mm].
+  G4double GetDEDX(G4double kineticEnergy, const G4MaterialCutsCouple* couple) const;
+  G4double GetRange(G4double kineticEnergy, const G4MaterialCutsCouple* couple) const;
+  G4double GetKineticEnergy(G4double range, const G4MaterialCutsCouple* couple) const;
+
+  static constexpr G4double kTableLowEnergy = 1.e-3;   // [MeV]
+  static constexpr G4double kTableHighEnergy = 1.e8;   // [MeV]
+  static constexpr G4int kBinsPerDecade = 20;
+
+  void SetStepFunction(G4double dRoverRange, G4double finalRange);
+
+ protected:
+  G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
+                           G4ForceCondition* condition) override;
+  G4double GetContinuousStepLimit(const G4Track& track, G4double previousStepSize,
+                                  G4double currentMinimumStep, G4double& currentSafety) override;
+
+  // The process's own discrete cross section above cuts [1/mm] and its final state.
+  virtual G4double DiscreteCrossSection(const G4EmLossMaterial& mat, G4double T,
+                                        const std::vector<G4double>& cuts) const = 0;
+  virtual void SampleFinalState(const G4Track& track, const G4EmLossMaterial& mat,
+                                const std::vector<G4double>& cuts) = 0;
+
+  // Emits a secondary of kinetic energy tSec at polar angle acos(cosTheta) to the primary with a
+  // random azimuth, and gives the primary the balance of energy and momentum.
+  void EmitSecondary(const G4Track& track, const G4ParticleDefinition* secondary, G4double tSec,
+                     G4double cosTheta);
+
+  G4EmLossKind fKind = G4EmLossKind::kNone;
+  G4double fMass = 0.;
+  G4double fCharge = 0.;
+
+ private:
+  struct CoupleTable {
+    G4EmLossMaterial material;
+    std::vector<G4double> cuts;    // energy thresholds by G4ProductionCutsIndex [MeV]
+    std::vector<G4double> dedx;    // restricted loss [MeV/mm]
+    std::vector<G4double> range;   // [mm]
+    std::vector<G4double> lambda;  // cross section above cuts [1/mm]
+    G4bool built = false;
+  };
+  const CoupleTable* Table(const G4MaterialCutsCouple* couple) const;
+  G4double Interpolate(const std::vector<G4double>& v, G4double e) const;
+  G4double RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
+                          const std::vector<G4double>& cuts) const;
+
+  G4bool fCarriesLoss;
+  G4double fDRoverRange = 0.2;
+  G4double fFinalRange = 1.;  // [mm]
+  G4int fNbins = 0;
+  std::vector<G4double> fEnergies;
+  std::vector<CoupleTable> fTables;  // by couple index
+};

@@ -1,0 +1,18 @@
+// "hIoni": ionisation by protons, deuterons and tritons: ICRU Report 49 fits at low energy,
+// Bethe with shell, density, Barkas-Berger, Bloch and Mott terms above, joined continuously;
+// spin-1/2 delta rays above the electron cut.
+#pragma once
+
+#include "G4VEmChargedLossProcess.hh"
+
+class G4hIonisation : public G4VEmChargedLossProcess {
+ public:
+  explicit G4hIonisation(const G4String& name = "hIoni");
+  G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+
+ protected:
+  G4double DiscreteCrossSection(const G4EmLossMaterial& mat, G4double T,
+                                const std::vector<G4double>& cuts) const override;
+  void SampleFinalState(const G4Track& track, const G4EmLossMaterial& mat,
+                        const std::vector<G4double>& cuts) override;
+};
