@@ -1,0 +1,75 @@
+#include "EventAction.h"
+
+#include "G4Box.hh"
+#include "G4Event.hh"
+#include "G4EventManager.hh"
+#include "G4Exception.hh"
+#include "G4TrackingManager.hh"
+#include "G4TrajectoryContainer.hh"
+#include "G4VTrajectory.hh"
+#include "G4ios.hh"
+
+#include <algorithm>
+
+EventAction::EventAction()
+    : targetWidth(0),
+      targetHeight(0),
+      targetThickness(0),
+      visualize(false),
+      viewerStatus(ViewerStatus::NotShown),
+      trajectoriesShown(0) {}
+
+EventAction::~EventAction() = default;
+
+void EventAction::setSnapshotFile(const std::string& file) {
+  viewerOptions.snapshotFile = file;
+  viewerOptions.frameLimit = file.empty() ? 0 : kSnapshotFrames;
+}
+
+void EventAction::BeginOfEventAction(const G4Event*) {
+  G4EventManager* eventManager = G4EventManager::GetEventManager();
+  if (eventManager && eventManager->GetTrackingManager())
+    eventManager->GetTrackingManager()->SetStoreTrajectory(visualize ? 1 : 0);
+}
+
+void EventAction::EndOfEventAction(const G4Event* event) {
+  if (!visualize || !event) return;
+
+  event->Print();
+  std::unique_ptr<irrWindow> viewer =
+      viewerFactory ? viewerFactory(viewerOptions) : std::make_unique<irrWindow>(viewerOptions);
+  trajectoriesShown = 0;
+  if (!viewer || !viewer->isOpen()) {
+    // Without a window the run still has its step table to write; say so and carry on.
+    viewerStatus = ViewerStatus::CouldNotOpen;
+    G4cout << "\nEventAction::EndOfEventAction: the viewer could not open a window; "
+              "the run goes on without it"
+           << G4endl;
+    G4Exception("EventAction::EndOfEventAction", "Viewer001", JustWarning,
+                "The track viewer could not open a window (is there a display?).");
+    return;
+  }
+
+  // The box must outlive startIrrlicht: the viewer borrows its polyhedron.
+  G4Box target("Target", targetThickness, targetWidth, targetHeight);
+  viewer->setTargetSolid(target.GetPolyhedron());
+  viewer->setScale(3 * targetThickness);
+
+  // Without a trajectory container (no track was processed) the target is shown alone.
+  if (const G4TrajectoryContainer* container = event->GetTrajectoryContainer()) {
+    if (const TrajectoryVector* trajectories = container->GetVector()) {
+      const int n = static_cast<int>(trajectories->size());
+      const int k = std::min(n, kMaxTrajectories);
+      for (int i = 0; i < k; ++i) viewer->addTrajectory((*trajectories)[static_cast<size_t>(i)]);
+      trajectoriesShown = k;
+    }
+  }
+
+  viewer->startIrrlicht();
+  if (viewerOptions.frameLimit > 0 && !viewerOptions.snapshotFile.empty()) {
+    viewerStatus = viewer->isSnapshotWritten() ? ViewerStatus::SnapshotWritten
+                                                : ViewerStatus::SnapshotFailed;
+  } else {
+    viewerStatus = ViewerStatus::Shown;
+  }
+}
