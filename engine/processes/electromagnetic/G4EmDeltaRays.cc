@@ -8,7 +8,9 @@ G4double MollerPerVolume(G4double ne, G4double T, G4double cut)
   if (xmin >= xmax) return 0.;
   const G4double g = T / CLHEP::electron_mass_c2 + 1., gg = g * g;
   const G4double b2 = 1. - 1. / gg;
-  const G4double s = (g - 1.) * (g - 1.) / gg * (xmax - xmin) + 1. / xmin - 1. / xmax -
+  // integral over x of 1/x^2 + 1/(1-x)^2 + c1 - c2 / (x (1 - x))
+  const G4double s = (g - 1.) * (g - 1.) / gg * (xmax - xmin) + 1. / xmin - 1. / xmax +
+                     1. / (1. - xmax) - 1. / (1. - xmin) -
                      (2. * g - 1.) / gg * std::log(xmax * (1. - xmin) / (xmin * (1. - xmax)));
   return CLHEP::twopi_mc2_rcl2 * ne * s / (b2 * T);
 }
