@@ -1,0 +1,145 @@
+#include "G4Navigator.hh"
+
+#include "G4LogicalVolume.hh"
+#include "G4VPhysicalVolume.hh"
+#include "G4VSolid.hh"
+
+G4Navigator::G4Navigator() { fPath.reserve(16); }
+
+void G4Navigator::SetWorldVolume(G4VPhysicalVolume* world) {
+  fWorld = world;
+  fPath.clear();
+  fCandidate = -2;
+}
+
+G4bool G4Navigator::Holds(const G4VPhysicalVolume* volume, const G4ThreeVector& origin,
+                          const G4ThreeVector& p, const G4ThreeVector* v) {
+  const G4VSolid* solid = volume->GetLogicalVolume()->GetSolid();
+  const G4ThreeVector local = p - origin;
+  const EInside where = solid->Inside(local);
+  if (where == kInside) return true;
+  if (where == kOutside) return false;
+  if (v == nullptr) return true;
+  return solid->SurfaceNormal(local).dot(*v) < 0.0;
+}
+
+void G4Navigator::Descend(const G4ThreeVector& p, const G4ThreeVector* direction) {
+  for (;;) {
+    const Level& level = fPath.back();
+    const G4LogicalVolume* logical = level.volume->GetLogicalVolume();
+    G4bool found = false;
+    for (std::size_t i = 0; i < logical->GetNoDaughters(); ++i) {
+      G4VPhysicalVolume* daughter = logical->GetDaughter(i);
+      const G4ThreeVector origin = level.origin + daughter->GetTranslation();
+      if (Holds(daughter, origin, p, direction)) {
+        fPath.push_back({daughter, origin});
+        found = true;
+        break;
+      }
+    }
+    if (!found) return;
+  }
+}
+
+G4VPhysicalVolume* G4Navigator::LocateGlobalPointAndSetup(const G4ThreeVector& p,
+                                                          const G4ThreeVector* direction, G4bool,
+                                                          G4bool) {
+  fPath.clear();
+  fCandidate = -2;
+  fEntered = fExited = false;
+  if (fWorld == nullptr) return nullptr;
+  const G4ThreeVector worldOrigin = fWorld->GetTranslation();
+  const G4VSolid* solid = fWorld->GetLogicalVolume()->GetSolid();
+  const G4ThreeVector local = p - worldOrigin;
+  const EInside where = solid->Inside(local);
+  // On the world's surface a track only belongs to the world when it moves inwards.
+  if (where == kOutside) return nullptr;
+  if (where == kSurface && direction != nullptr && solid->SurfaceNormal(local).dot(*direction) >= 0.0) {
+    return nullptr;
+  }
+  fPath.push_back({fWorld, worldOrigin});
+  Descend(p, direction);
+  return fPath.back().volume;
+}
+
+G4double G4Navigator::ComputeStep(const G4ThreeVector& p, const G4ThreeVector& v, G4double,
+                                  G4double& newSafety) {
+  fCandidate = -2;
+  if (fPath.empty()) {
+    newSafety = 0.0;
+    return kInfinity;
+  }
+  const Level& level = fPath.back();
+  const G4LogicalVolume* logical = level.volume->GetLogicalVolume();
+  const G4ThreeVector local = p - level.origin;
+  const G4VSolid* solid = logical->GetSolid();
+  G4double step = solid->DistanceToOut(local, v);
+  G4double safety = solid->DistanceToOut(local);
+  fCandidate = -1;
+  for (std::size_t i = 0; i < logical->GetNoDaughters(); ++i) {
+    const G4VPhysicalVolume* daughter = logical->GetDaughter(i);
+    const G4ThreeVector dlocal = local - daughter->GetTranslation();
+    const G4VSolid* dsolid = daughter->GetLogicalVolume()->GetSolid();
+    const G4double dsafety = dsolid->DistanceToIn(dlocal);
+    if (dsafety < safety) safety = dsafety;
+    if (dsafety >= step) continue;  // cannot be reached before the current best
+    const G4double d = dsolid->DistanceToIn(dlocal, v);
+    if (d < step) {
+      step = d;
+      fCandidate = static_cast<G4int>(i);
+    }
+  }
+  newSafety = safety;
+  return step;
+}
+
+G4double G4Navigator::ComputeSafety(const G4ThreeVector& p, G4double) const {
+  if (fPath.empty()) return 0.0;
+  const Level& level = fPath.back();
+  const G4LogicalVolume* logical = level.volume->GetLogicalVolume();
+  const G4ThreeVector local = p - level.origin;
+  G4double safety = logical->GetSolid()->DistanceToOut(local);
+  for (std::size_t i = 0; i < logical->GetNoDaughters(); ++i) {
+    const G4VPhysicalVolume* daughter = logical->GetDaughter(i);
+    const G4double d =
+        daughter->GetLogicalVolume()->GetSolid()->DistanceToIn(local - daughter->GetTranslation());
+    if (d < safety) safety = d;
+  }
+  return safety;
+}
+
+G4VPhysicalVolume* G4Navigator::LocateAfterBoundary(const G4ThreeVector& p,
+                                                    const G4ThreeVector& v) {
+  fEntered = fExited = false;
+  if (fPath.empty()) return nullptr;
+  if (fCandidate >= 0) {
+    const Level& level = fPath.back();
+    G4VPhysicalVolume* daughter =
+        level.volume->GetLogicalVolume()->GetDaughter(static_cast<std::size_t>(fCandidate));
+    fPath.push_back({daughter, level.origin + daughter->GetTranslation()});
+    fEntered = true;
+  } else {
+    // Leave the current volume, and every mother whose surface is crossed at the same point.
+    fExited = true;
+    fPath.pop_back();
+    while (!fPath.empty() && !Holds(fPath.back().volume, fPath.back().origin, p, &v)) {
+      fPath.pop_back();
+    }
+    if (fPath.empty()) {
+      fCandidate = -2;
+      return nullptr;
+    }
+  }
+  fCandidate = -2;
+  Descend(p, &v);
+  return fPath.back().volume;
+}
+
+G4VPhysicalVolume* G4Navigator::GetCurrentVolume() const {
+  return fPath.empty() ? nullptr : fPath.back().volume;
+}
+
+G4TransportationManager* G4TransportationManager::GetTransportationManager() {
+  static G4TransportationManager instance;
+  return &instance;
+}

@@ -1,0 +1,76 @@
+#include "G4Transportation.hh"
+
+#include "G4LogicalVolume.hh"
+#include "G4Navigator.hh"
+#include "G4Step.hh"
+#include "G4VPhysicalVolume.hh"
+
+void G4ParticleChangeForTransport::Initialize(const G4Track& track) {
+  G4ParticleChange::Initialize(track);
+  fNextVolume = nullptr;
+  fVolumeProposed = false;
+}
+
+G4Step* G4ParticleChangeForTransport::UpdateStepForPostStep(G4Step* step) {
+  if (fVolumeProposed) {
+    G4StepPoint* post = step->GetPostStepPoint();
+    post->SetPhysicalVolume(fNextVolume);
+    G4LogicalVolume* logical = fNextVolume ? fNextVolume->GetLogicalVolume() : nullptr;
+    post->SetMaterial(logical ? logical->GetMaterial() : nullptr);
+    post->SetMaterialCutsCouple(logical ? logical->GetMaterialCutsCouple() : nullptr);
+  }
+  return G4ParticleChange::UpdateStepForPostStep(step);
+}
+
+G4Transportation::G4Transportation(G4int verbosity)
+    : G4VProcess("Transportation", fTransportation),
+      fNavigator(G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking()) {
+  enableAtRestDoIt = false;
+  verboseLevel = verbosity;
+  pParticleChange = &fChange;
+}
+
+void G4Transportation::StartTracking(G4Track* track) {
+  G4VProcess::StartTracking(track);
+  fGeometryLimited = false;
+}
+
+G4double G4Transportation::AlongStepGetPhysicalInteractionLength(
+    const G4Track& track, G4double, G4double currentMinimumStep, G4double& currentSafety,
+    G4GPILSelection* selection) {
+  *selection = CandidateForSelection;
+  G4double safety = 0.0;
+  const G4double linear = fNavigator->ComputeStep(
+      track.GetPosition(), track.GetMomentumDirection(), currentMinimumStep, safety);
+  currentSafety = safety;
+  fGeometryLimited = linear <= currentMinimumStep;
+  return fGeometryLimited ? linear : currentMinimumStep;
+}
+
+G4VParticleChange* G4Transportation::AlongStepDoIt(const G4Track& track, const G4Step& step) {
+  fChange.Initialize(track);
+  // The geometric length is the step length before multiple scattering turns it into a path.
+  const G4double length = step.GetStepLength();
+  fChange.ProposePosition(track.GetPosition() + length * track.GetMomentumDirection());
+  const G4double velocity = track.GetVelocity();
+  if (velocity > 0.0) fChange.ProposeGlobalTime(track.GetGlobalTime() + length / velocity);
+  return &fChange;
+}
+
+G4double G4Transportation::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
+                                                                G4ForceCondition* condition) {
+  *condition = Forced;
+  return DBL_MAX;
+}
+
+G4VParticleChange* G4Transportation::PostStepDoIt(const G4Track& track, const G4Step&) {
+  fChange.Initialize(track);
+  if (fGeometryLimited) {
+    G4VPhysicalVolume* next =
+        fNavigator->LocateAfterBoundary(track.GetPosition(), track.GetMomentumDirection());
+    fChange.SetNextVolume(next);
+    if (next == nullptr) fChange.ProposeTrackStatus(fStopAndKill);
+    fGeometryLimited = false;
+  }
+  return &fChange;
+}

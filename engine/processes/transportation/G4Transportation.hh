@@ -1,0 +1,53 @@
+// "Transportation": moves the particle along a straight line (no fields), limits the step at
+// the next volume boundary and, after a boundary step, moves the track into the volume entered.
+// Leaving the world kills the track.
+#pragma once
+
+#include "G4VProcess.hh"
+
+class G4Navigator;
+class G4VPhysicalVolume;
+
+// Proposes the volume the track is in after the step.
+class G4ParticleChangeForTransport : public G4ParticleChange {
+ public:
+  void Initialize(const G4Track& track) override;
+  G4Step* UpdateStepForPostStep(G4Step* step) override;
+  void SetNextVolume(G4VPhysicalVolume* volume) {
+    fNextVolume = volume;
+    fVolumeProposed = true;
+  }
+
+ private:
+  G4VPhysicalVolume* fNextVolume = nullptr;
+  G4bool fVolumeProposed = false;
+};
+
+class G4Transportation : public G4VProcess {
+ public:
+  explicit G4Transportation(G4int verbosity = 0);
+
+  G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
+                                                 G4double currentMinimumStep,
+                                                 G4double& currentSafety,
+                                                 G4GPILSelection* selection) override;
+  G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) override;
+  // Always Forced: it relocates the track after every step.
+  G4double PostStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
+                                                G4ForceCondition* condition) override;
+  G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
+  G4double AtRestGetPhysicalInteractionLength(const G4Track&, G4ForceCondition*) override {
+    return -1.0;
+  }
+  G4VParticleChange* AtRestDoIt(const G4Track&, const G4Step&) override { return nullptr; }
+
+  // Whether the last proposal was the distance to a boundary.
+  G4bool IsGeometryLimited() const { return fGeometryLimited; }
+  G4Navigator* GetNavigator() const { return fNavigator; }
+  void StartTracking(G4Track* track) override;
+
+ private:
+  G4Navigator* fNavigator;
+  G4ParticleChangeForTransport fChange;
+  G4bool fGeometryLimited = false;
+};

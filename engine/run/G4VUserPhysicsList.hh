@@ -1,0 +1,55 @@
+// The user's physics: which particles exist, which processes each has, and the production cuts.
+// The run manager calls Construct once (particles, process managers, processes), then at every
+// Initialize SetCuts and BuildPhysicsTable.
+#pragma once
+
+#include <map>
+
+#include "G4ParticleTable.hh"
+#include "G4Types.hh"
+
+class G4ParticleDefinition;
+
+class G4VUserPhysicsList {
+ public:
+  G4VUserPhysicsList();
+  virtual ~G4VUserPhysicsList() = default;
+  G4VUserPhysicsList(const G4VUserPhysicsList&) = delete;
+  G4VUserPhysicsList& operator=(const G4VUserPhysicsList&) = delete;
+
+  virtual void ConstructParticle() = 0;
+  virtual void ConstructProcess() = 0;
+  // Applies the default cut to gamma, e-, e+ and proton unless overridden.
+  virtual void SetCuts();
+
+  // Particles, then a process manager for every particle, then the processes. Once.
+  void Construct();
+  G4bool IsConstructed() const { return fConstructed; }
+  // Gives every particle the transportation process.
+  void AddTransportation();
+  // Prepare, then build, the physics tables of every process of every particle.
+  void BuildPhysicsTable();
+  void BuildPhysicsTable(const G4ParticleDefinition* particle);
+
+  void SetDefaultCutValue(G4double cut);  // [mm]
+  G4double GetDefaultCutValue() const { return defaultCutValue; }
+  void SetCutValue(G4double cut, const G4String& particleName);
+  G4double GetCutValue(const G4String& particleName) const;
+  void SetCutsWithDefault() { SetCuts(); }
+  void SetVerboseLevel(G4int level) { verboseLevel = level; }
+  G4int GetVerboseLevel() const { return verboseLevel; }
+  void DumpCutValuesTable(G4int = 1) const;
+
+ protected:
+  G4ParticleTable::G4PTblDicIterator* GetParticleIterator() const {
+    return G4ParticleTable::GetParticleTable()->GetIterator();
+  }
+  void InitializeProcessManagers();
+
+  G4double defaultCutValue;  // [mm]
+  G4int verboseLevel = 1;
+
+ private:
+  G4bool fConstructed = false;
+  std::map<G4String, G4double> fCutOverrides;  // per-particle cuts [mm]
+};

@@ -1,0 +1,78 @@
+// The stepping loop: one call of Stepping() moves the current track by one step, in the order of
+// docs/engine.md. It owns the one G4Step the engine uses.
+#pragma once
+
+#include <vector>
+
+#include "G4ForceCondition.hh"
+#include "G4Step.hh"
+#include "G4StepStatus.hh"
+#include "G4Types.hh"
+
+class G4Track;
+class G4VParticleChange;
+class G4VProcess;
+class G4ProcessVector;
+class G4UserSteppingAction;
+class G4Transportation;
+class G4Navigator;
+
+class G4SteppingManager {
+ public:
+  G4SteppingManager();
+  ~G4SteppingManager();
+  G4SteppingManager(const G4SteppingManager&) = delete;
+  G4SteppingManager& operator=(const G4SteppingManager&) = delete;
+
+  // Prepares the first step of a track: locates it, tells the processes a new track starts.
+  // A track outside the world is killed (and the caller warned through the return value).
+  G4bool SetInitialStep(G4Track* track);
+  // One step; returns the track status after it.
+  G4StepStatus Stepping();
+  // The track is finished: processes are told.
+  void EndTracking();
+
+  void SetUserAction(G4UserSteppingAction* action);
+  G4UserSteppingAction* GetUserAction() const { return fUserSteppingAction; }
+  G4Step* GetStep() const { return fStep; }
+  G4Track* GetTrack() const { return fTrack; }
+  // Secondaries of the whole current track that were not killed in the stepping action.
+  G4TrackVector* GetSecondary() { return &fTrackSecondaries; }
+  void SetVerboseLevel(G4int level) { fVerbose = level; }
+
+ private:
+  void GetProcessVectors();
+  G4double DefinePhysicalStepLength();
+  void InvokeAlongStepDoItProcs();
+  void InvokePostStepDoItProcs();
+  void InvokeAtRestDoItProcs();
+  void CollectSecondaries(G4VProcess* creator, G4VParticleChange* change);
+  void CheckStuckTrack();
+
+  G4Step* fStep;
+  G4Track* fTrack = nullptr;
+  G4UserSteppingAction* fUserSteppingAction = nullptr;
+  G4Navigator* fNavigator;
+  G4Transportation* fTransportation = nullptr;
+
+  // Process lists of the current particle (the manager's, not copies).
+  G4ProcessVector* fAtRestGPIL = nullptr;
+  G4ProcessVector* fAtRestDoIt = nullptr;
+  G4ProcessVector* fAlongGPIL = nullptr;
+  G4ProcessVector* fAlongDoIt = nullptr;
+  G4ProcessVector* fPostGPIL = nullptr;
+  G4ProcessVector* fPostDoIt = nullptr;
+  // Force condition of each post-step process (DoIt order), reused every step.
+  std::vector<G4ForceCondition> fPostConditions;
+  std::vector<G4ForceCondition> fAtRestConditions;
+
+  G4StepStatus fStepStatus = fUndefined;
+  G4VProcess* fSelectedPostStep = nullptr;  // the discrete process that limited the step
+  G4VProcess* fSelectedAtRest = nullptr;
+  G4double fPreviousStepSize = 0.0;
+  G4double fSafety = 0.0;
+  G4bool fGeometryLimited = false;
+  G4int fZeroSteps = 0;
+  G4TrackVector fTrackSecondaries;
+  G4int fVerbose = 0;
+};
