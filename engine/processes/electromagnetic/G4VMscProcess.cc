@@ -46,8 +46,8 @@ G4VMscProcess::G4VMscProcess(const G4String& name, G4bool boundaryLimit)
   enablePostStepDoIt = false;
 }
 
-G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double T, G4double mass,
-                                                     G4double charge) {
+G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double nucleons, G4double T,
+                                                     G4double mass, G4double charge) {
   const G4double pc2 = T * (T + 2. * mass);  // (p c)^2
   if (pc2 <= 0.) return 0.;
   const G4double etot = T + mass;
@@ -58,7 +58,12 @@ G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double T, G4doub
   const G4double az = fine_structure_const * Z * charge;
   const G4double A = hbarc * hbarc / (4. * pc2 * aTF * aTF) * (1.13 + 3.76 * az * az / beta2);
   const G4double k = charge * classic_electr_radius * electron_mass_c2 / pbc;
-  return twopi * Z * (Z + 1.) * k * k * (std::log1p(1. / A) - 1. / (1. + A));
+  // the nucleus is not a point: no scattering beyond the momentum transfer hbar / R_N, which
+  // cuts the large-angle tail of heavy particles (R_N = 1.27 fm A^1/3)
+  const G4double rN = 1.27 * fermi * std::cbrt(nucleons);
+  const G4double wMax = std::min(2., hbarc * hbarc / (2. * pc2 * rN * rN));
+  return twopi * Z * (Z + 1.) * k * k *
+         (std::log1p(wMax / (2. * A)) - wMax / (wMax + 2. * A));
 }
 
 void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
@@ -85,9 +90,9 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
     for (G4int i = 0; i < n; ++i) {
       G4double s = 0.;
       for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
-        s += atoms[k] * TransportCrossSectionPerAtom(m->GetElement(static_cast<G4int>(k))
-                                                         ->GetZasInt(),
-                                                     fEnergy[i], fMass, fCharge);
+        const G4Element* el = m->GetElement(static_cast<G4int>(k));
+        s += atoms[k] * TransportCrossSectionPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i],
+                                                     fMass, fCharge);
       }
       t.lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
       const G4double e = fEnergy[i];

@@ -43,7 +43,9 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4double GeometricLength(const G4Material* material, G4double energy, G4double t) const;
 
   // Screened-Rutherford transport cross section per atom [mm2] (used to build the tables).
-  static G4double TransportCrossSectionPerAtom(G4int Z, G4double kineticEnergy, G4double mass,
+  // nucleons: mass number A of the element (sets the nuclear radius).
+  static G4double TransportCrossSectionPerAtom(G4int Z, G4double nucleons,
+                                               G4double kineticEnergy, G4double mass,
                                                G4double charge);
 
  protected:
