@@ -1,0 +1,166 @@
+#include "BatchRunner.h"
+
+#include <iostream>
+#include <streambuf>
+
+#include <QString>
+
+#include "BatchOptions.h"
+#include "CLHEP/Random/Random.h"
+#include "CrossSectionTable.h"
+#include "EventAction.h"
+#include "G4Exception.hh"
+#include "G4Kernel.h"
+#include "G4NistManager.hh"
+#include "OutputFile.h"
+#include "RunError.h"
+#include "SimulationController.h"
+
+namespace orvel::batch {
+
+namespace {
+
+// Swallows the log for --quiet.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// Points the engine's console stream (std::cout) somewhere else for the life of the object.
+class LogRedirect {
+ public:
+  explicit LogRedirect(std::streambuf* target)
+      : previous(target != nullptr ? std::cout.rdbuf(target) : nullptr) {}
+  ~LogRedirect() {
+    if (previous != nullptr) {
+      std::cout.flush();
+      std::cout.rdbuf(previous);
+    }
+  }
+  LogRedirect(const LogRedirect&) = delete;
+  LogRedirect& operator=(const LogRedirect&) = delete;
+
+ private:
+  std::streambuf* previous;
+};
+
+int fail(std::ostream& err, int status, const std::string& message) {
+  err << "orvel-batch: " << message << std::endl;
+  return status;
+}
+
+void configureViewer(G4Kernel* kernel, const Options& o) {
+  EventAction* eventAction = kernel->getEventAction();
+  if (eventAction == nullptr) return;
+  if (!o.snapshotFile.empty()) {
+    eventAction->setSnapshotFile(o.snapshotFile);
+  } else if (!o.view) {
+    eventAction->setVisualize(false);
+  }
+}
+
+int run(const Options& o, std::ostream& table, std::ostream& err) {
+  if (o.hasSeed) CLHEP::HepRandom::setTheSeed(o.seed);
+
+  G4Material* material = G4NistManager::Instance()->FindOrBuildMaterial(o.materialName, false, false);
+  if (material == nullptr) {
+    return fail(err, 2, "unknown material \"" + o.materialName +
+                            "\"; give an element symbol or NIST name such as Al or G4_Al");
+  }
+
+  SimulationController controller;
+  controller.setTargetMaterial(material);
+  controller.setParticleName(o.particle);
+  const QString outputFile = QString::fromUtf8(o.outputFile.c_str());
+  controller.setOutputFile(outputFile);
+
+  if (o.mode == "dedx") {
+    controller.setMinEnergy(o.minEnergy);
+    controller.setMaxEnergy(o.maxEnergy);
+    controller.setNumberOfSteps(o.steps);
+    controller.initialize("dedx");
+    controller.runDedx();
+  } else if (o.mode == "mfp") {
+    controller.setMinEnergy(o.minEnergy);
+    controller.setMaxEnergy(o.maxEnergy);
+    controller.setNumberOfSteps(o.steps);
+    controller.setParticlesPerStep(o.perStep);
+    controller.initialize("mfp");
+    controller.runMfp();
+  } else if (o.mode == "dose") {
+    controller.setMaxEnergy(o.energy);
+    controller.setNumberOfSteps(o.bins);
+    controller.initialize("dose");
+    controller.runDose();
+  } else if (o.mode == "thin") {
+    controller.setMaxEnergy(o.energy);
+    controller.setNumberOfSteps(o.primaries);
+    controller.setTargetWidth(o.halfWidth);
+    controller.setTargetHeight(o.halfHeight);
+    controller.setTargetThickness(o.halfThickness);
+    controller.initialize("thinTarget");
+    configureViewer(controller.getKernel(), o);
+    controller.runThinTarget();
+  } else if (o.mode == "xs") {
+    controller.setMaxEnergy(o.energy);
+    controller.initialize("xs");
+    G4Kernel* kernel = controller.getKernel();
+    if (o.outputFile.empty()) {
+      writeCrossSectionTable(table, kernel->getParticleDefinition(), kernel->getTargetMaterial(),
+                             o.energy);
+      table.flush();
+      if (!table) return fail(err, 1, "cannot write the table to standard output");
+    } else {
+      OutputFile file(outputFile);
+      writeCrossSectionTable(file.stream(), kernel->getParticleDefinition(),
+                             kernel->getTargetMaterial(), o.energy);
+      file.close();
+    }
+  }
+  G4Kernel* kernel = controller.getKernel();
+  if (kernel != nullptr && !kernel->getRunNotice().empty()) {
+    err << "orvel-batch: " << kernel->getRunNotice() << std::endl;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParseResult parsed = parseArguments(args);
+  if (!parsed.ok) return fail(err, 2, parsed.error);
+  const Options& o = parsed.options;
+  if (o.help) {
+    out << usageText();
+    out.flush();
+    return 0;
+  }
+
+  // The xs table written to standard output must not mix with the log: the log then goes to
+  // the error stream.
+  std::ostream table(out.rdbuf());
+  NullBuffer nothing;
+  std::streambuf* logTarget = nullptr;
+  if (o.quiet) {
+    logTarget = &nothing;
+  } else if (o.mode == "xs" && o.outputFile.empty()) {
+    logTarget = err.rdbuf();
+  } else if (out.rdbuf() != std::cout.rdbuf()) {
+    logTarget = out.rdbuf();
+  }
+  LogRedirect redirect(logTarget);
+
+  try {
+    return run(o, table, err);
+  } catch (const RunError& e) {
+    const bool badInput = e.getKind() != RunError::Kind::WriteFailed;
+    return fail(err, badInput ? 2 : 1, e.what());
+  } catch (const G4FatalException& e) {
+    return fail(err, 1, std::string("the engine stopped the run: ") + e.what());
+  } catch (const std::exception& e) {
+    return fail(err, 1, std::string("the run failed: ") + e.what());
+  }
+}
+
+}  // namespace orvel::batch

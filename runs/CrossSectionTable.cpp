@@ -1,0 +1,55 @@
+#include "CrossSectionTable.h"
+
+#include <string>
+
+#include "G4Material.hh"
+#include "G4MaterialCutsCouple.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4ProcessManager.hh"
+#include "G4ProcessVector.hh"
+#include "G4ProductionCutsTable.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4VProcess.hh"
+#include "RunError.h"
+
+namespace orvel {
+
+namespace {
+
+// The toolkit's subtype number of multiple scattering.
+constexpr int kMultipleScatteringSubType = 10;
+
+// Multiple scattering acts after every step but is no interaction a particle "has": its
+// deflection is spread over the whole path. Transportation is no physics at all.
+bool isDiscreteInteraction(const G4VProcess* process) {
+  return process->GetProcessType() != fTransportation && process->isPostStepDoItIsEnabled() &&
+         process->GetProcessSubType() != kMultipleScatteringSubType &&
+         process->GetProcessName() != "msc";
+}
+
+}  // namespace
+
+void writeCrossSectionTable(std::ostream& out, const G4ParticleDefinition* particle,
+                            const G4Material* material, double kineticEnergy) {
+  const G4MaterialCutsCouple* couple = G4ProductionCutsTable::GetProductionCutsTable()->GetMaterialCutsCouple(material);
+  G4ProcessManager* manager = particle != nullptr ? particle->GetProcessManager() : nullptr;
+  if (couple == nullptr || manager == nullptr) {
+    throw RunError(RunError::Kind::InvalidInput,
+                   "no physics tables for this particle and material; initialise the kernel first");
+  }
+  out << "process\tcross section per volume (1/cm)\tmean free path (cm)\n";
+  double total = 0.0;
+  const G4ProcessVector* processes = manager->GetProcessList();
+  for (std::size_t i = 0; i < processes->size(); ++i) {
+    const G4VProcess* process = (*processes)[i];
+    if (!isDiscreteInteraction(process)) continue;
+    const double sigma =
+        const_cast<G4VProcess*>(process)->GetCrossSectionPerVolume(kineticEnergy, couple);
+    total += sigma;
+    out << process->GetProcessName() << "\t" << sigma * CLHEP::cm << "\t"
+        << 1.0 / sigma / CLHEP::cm << "\n";
+  }
+  out << "total\t" << total * CLHEP::cm << "\t" << 1.0 / total / CLHEP::cm << "\n";
+}
+
+}  // namespace orvel

@@ -1,0 +1,17 @@
+// The table of orvel-batch xs: each discrete process of a particle in a material at one energy
+// with its cross section per volume and mean free path, then their total.
+#pragma once
+
+#include <ostream>
+
+class G4Material;
+class G4ParticleDefinition;
+
+namespace orvel {
+
+// Needs an initialised run manager (the physics tables of the material). Columns, tab-separated
+// under a header: process name, cross section per volume [1/cm], mean free path [cm].
+void writeCrossSectionTable(std::ostream& out, const G4ParticleDefinition* particle,
+                            const G4Material* material, double kineticEnergy);
+
+}  // namespace orvel

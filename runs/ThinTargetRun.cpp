@@ -1,0 +1,50 @@
+// The thin-target run: one event of the chosen number of primaries on the slab; every step of
+// every track is streamed to the step table as it is taken.
+#include "G4Kernel.h"
+#include "G4RunManager.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4ios.hh"
+#include "OutputFile.h"
+#include "PrimaryGeneratorAction.h"
+#include "RunSupport.h"
+#include "ScoringData.h"
+
+namespace {
+
+// Detaches the file from the scoring store however the event ends, so no step is written to a
+// stream that is gone.
+class RecordStreamGuard {
+ public:
+  RecordStreamGuard(ScoringData* data, std::ostream* stream) : data(data) {
+    data->setRecordStream(stream);
+  }
+  ~RecordStreamGuard() { data->setRecordStream(nullptr); }
+  RecordStreamGuard(const RecordStreamGuard&) = delete;
+  RecordStreamGuard& operator=(const RecordStreamGuard&) = delete;
+
+ private:
+  ScoringData* data;
+};
+
+}  // namespace
+
+void G4Kernel::run_thinTarget() {
+  runNotice.clear();
+  orvel::requireCount("The number of primaries", numberOfSteps, 0);
+  G4cout << "\nG4Kernel::run_thinTarget: entered run method in run mode " << runMode << G4endl;
+  G4cout << "\n\tsteps: " << numberOfSteps;
+  const double energy = maxEnergy;
+
+  OutputFile file(outputFile);
+  std::ofstream& out = file.stream();
+  out << "\nTrack ID \tparent ID \tparticle name\tinteraction point\tprocess name\tDelta E\t"
+         "Number of secondaries";
+  primaryGenerator->setEnergyAndParticles(energy, numberOfSteps);
+  {
+    RecordStreamGuard guard(scoringData, &out);
+    runManager->BeamOn(1);
+  }
+  G4cout << "\n\nG4Kernel::run_thinTarget(): ran with energy " << energy / CLHEP::MeV << " MeV"
+         << G4endl;
+  file.close();
+}

@@ -1,0 +1,157 @@
+#include "G4Kernel.h"
+
+#include "DetectorConstruction.h"
+#include "EDepSteppingAction.h"
+#include "EventAction.h"
+#include "FTFP_BERT.hh"
+#include "G4Electron.hh"
+#include "G4Material.hh"
+#include "G4Neutron.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4Proton.hh"
+#include "G4RunManager.hh"
+#include "G4StateManager.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4ios.hh"
+#include "PrimaryGeneratorAction.h"
+#include "ScoringData.h"
+#include "SingleSteppingAction.h"
+#include "thinTargetSteppingAction.h"
+
+G4Kernel::G4Kernel()
+    : runManager(nullptr),
+      detector(nullptr),
+      primaryGenerator(nullptr),
+      targetMaterial(nullptr),
+      particleDefinition(nullptr),
+      scoringData(nullptr),
+      runMode("mfp"),
+      physicsList(nullptr),
+      outputFile("c:/"),
+      targetWidth(200. * CLHEP::mm),
+      targetHeight(200. * CLHEP::mm),
+      targetThickness(5. * CLHEP::mm),
+      minEnergy(0.),
+      maxEnergy(0.),
+      numberOfSteps(0),
+      particlesPerStep(0),
+      eventAction(nullptr) {}
+
+// The run manager, which outlives the kernel, still points at the registered objects, so the
+// kernel leaves them to the end of the process.
+G4Kernel::~G4Kernel() = default;
+
+void G4Kernel::initialize(const std::string& mode) {
+  G4cout << "\nG4Kernel::initialize: beginning initialization...";
+  runMode = mode;
+  runNotice.clear();
+
+  // The previous store is still referenced by the registered stepping action until the new one
+  // replaces it below; it is released only then.
+  ScoringData* previousScoring = scoringData;
+  scoringData = new ScoringData();
+
+  if (runManager != nullptr) {
+    G4StateManager::GetStateManager()->SetNewState(G4State_PreInit);
+  }
+  G4cout << "\n\tobtaining run manager" << G4endl;
+  runManager = G4RunManager::GetRunManager();
+  if (runManager == nullptr) runManager = new G4RunManager();
+  runManager->SetVerboseLevel(0);
+
+  G4cout << "\n\t...geometry..." << G4endl;
+  InitializeGeometry();
+  runManager->GeometryHasBeenModified();
+
+  G4cout << "\n\t...physics...\n";
+  if (physicsList == nullptr) initializePhysics();
+
+  if (primaryGenerator == nullptr) primaryGenerator = new PrimaryGeneratorAction();
+  runManager->SetUserAction(primaryGenerator);
+
+  G4cout << "\n\t...primary particle..." << G4endl;
+  initializePrimaryParticle();
+  delete previousScoring;
+
+  detector->setTargetMaterial(targetMaterial);
+
+  G4cout << "\n\tAsking for cache..." << G4endl;
+  G4cout << "\n\tAsking for material..." << G4endl;
+  G4cout << "\n\t" << targetMaterial->GetName();
+  G4cout << "\n\t...runManager init..." << G4endl;
+  runManager->Initialize();
+}
+
+// A replaced detector or stepping action is left to the end of the process: the
+// engine's stores still hold the volumes it built, and it is a few bytes per request.
+void G4Kernel::InitializeGeometry() {
+  detector = new DetectorConstruction();
+  G4cout << "\nG4Kernel::InitializeGeometry: requestng material " << targetMaterial->GetName();
+  detector->setTargetMaterial(targetMaterial);
+  if (runMode == "thinTarget") {
+    detector->setGeometryMode("thinTarget");
+    detector->setTargetWidth(targetWidth);
+    detector->setTargetHeight(targetHeight);
+    detector->setTargetThickness(targetThickness);
+  } else {
+    detector->setGeometryMode("normal");
+  }
+  runManager->SetUserInitialization(detector);
+  runManager->DefineWorldVolume(detector->Construct(), true);
+  runManager->GeometryHasBeenModified();
+}
+
+void G4Kernel::initializePhysics() {
+  if (physicsList == nullptr) physicsList = new FTFP_BERT(1);
+  runManager->SetUserInitialization(physicsList);
+}
+
+void G4Kernel::initializePrimaryParticle() {
+  struct Row {
+    const char* name;
+    G4ParticleDefinition* (*definition)();
+    const char* logLine;
+  };
+  static const Row rows[] = {
+      {"Electron", [] { return static_cast<G4ParticleDefinition*>(G4Electron::ElectronDefinition()); },
+       "\nG4Kernel::Selected ELECTRON!!!"},
+      {"Proton", [] { return static_cast<G4ParticleDefinition*>(G4Proton::ProtonDefinition()); },
+       "\nG4Kernel::Selected PROTON!!!"},
+      {"Neutron", [] { return static_cast<G4ParticleDefinition*>(G4Neutron::NeutronDefinition()); },
+       "\nG4Kernel::Selected NEUTRON!!!"},
+  };
+  for (const Row& row : rows) {
+    if (particleName == row.name) {
+      G4ParticleDefinition* definition = row.definition();
+      primaryGenerator->setParticleDefinition(definition);
+      G4cout << row.logLine;
+      particleDefinition = definition;
+      break;
+    }
+  }
+  G4cout << "\nG4Kernel::initializePrimaryParticle:\n\tinit string " << particleName
+         << ", definition:" << primaryGenerator->getParticleName() << G4endl;
+
+  if (runMode == "dose") {
+    runManager->SetUserAction(new EDepSteppingAction(scoringData));
+  } else if (runMode == "thinTarget") {
+    runManager->SetUserAction(new thinTargetSteppingAction(scoringData));
+  } else {
+    G4cout << "\nG4Kernel::initializePrimaryParticle:Registering single stepping action..."
+           << G4endl;
+    runManager->SetUserAction(new SingleSteppingAction(scoringData));
+  }
+
+  if (runMode == "thinTarget") {
+    EventAction* previous = eventAction;
+    eventAction = new EventAction();
+    eventAction->setVisualize(true);
+    eventAction->setTargetHeight(targetHeight);
+    eventAction->setTargetWidth(targetWidth);
+    eventAction->setTargetThickness(targetThickness);
+    runManager->SetUserAction(eventAction);
+    delete previous;
+  } else if (eventAction != nullptr) {
+    eventAction->setVisualize(false);
+  }
+}

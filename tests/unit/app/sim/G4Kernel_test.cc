@@ -1,0 +1,320 @@
+// The kernel: its log, what it builds once and on every initialisation, the runs' file layouts
+// on small runs, and the refusals and reports that keep a request from losing results.
+#include "G4Kernel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "DetectorConstruction.h"
+#include "EventAction.h"
+#include "G4Exception.hh"
+#include "G4Material.hh"
+#include "G4NistManager.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4RunManager.hh"
+#include "G4SystemOfUnits.hh"
+#include "PrimaryGeneratorAction.h"
+#include "RunError.h"
+#include "ScoringData.h"
+#include "SimulationController.h"
+
+namespace {
+
+// The run manager is process-wide, so one controller and kernel serve every test here, as the
+// window's do.
+SimulationController& controller() {
+  static SimulationController* instance = new SimulationController();
+  return *instance;
+}
+
+class CaptureLog {
+ public:
+  CaptureLog() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
+  ~CaptureLog() { std::cout.rdbuf(previous); }
+  std::string text() const { return buffer.str(); }
+
+ private:
+  std::ostringstream buffer;
+  std::streambuf* previous;
+};
+
+std::string tempPath(const std::string& name) {
+  return ::testing::TempDir() + "orvel_kernel_" + std::to_string(::getpid()) + "_" + name;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) result.push_back(line);
+  return result;
+}
+
+G4Material* material(const char* name) {
+  return G4NistManager::Instance()->FindOrBuildMaterial(name);
+}
+
+void prepare(const char* materialName, const char* particle, const std::string& file) {
+  SimulationController& c = controller();
+  c.setTargetMaterial(material(materialName));
+  c.setParticleName(particle);
+  c.setOutputFile(QString::fromStdString(file));
+}
+
+// Expects the pieces in this order in text.
+void expectInOrder(const std::string& text, const std::vector<std::string>& pieces) {
+  std::size_t at = 0;
+  for (const std::string& piece : pieces) {
+    const std::size_t found = text.find(piece, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: [" << piece << "]\nin:\n"
+                                        << text;
+    at = found + piece.size();
+  }
+}
+
+}  // namespace
+
+TEST(G4Kernel, InitializeLogsInOrderForDedxAndProton) {
+  prepare("G4_Al", "Proton", tempPath("unused.txt"));
+  CaptureLog log;
+  controller().initialize("dedx");
+  expectInOrder(log.text(),
+                {"\nG4Kernel::initialize: beginning initialization...",
+                 "\n\tobtaining run manager\n",
+                 "\n\t...geometry...\n",
+                 "\nG4Kernel::InitializeGeometry: requestng material G4_Al",
+                 "\nDetectorConstruction::Construct:Building detector with material G4_Al\n",
+                 "\n\t...physics...\n",
+                 "\n\t...primary particle...\n",
+                 "\nG4Kernel::Selected PROTON!!!",
+                 "\nG4Kernel::initializePrimaryParticle:\n\tinit string Proton, definition:proton\n",
+                 "\nG4Kernel::initializePrimaryParticle:Registering single stepping action...\n",
+                 "\n\tAsking for cache...\n", "\n\tAsking for material...\n", "\n\tG4_Al",
+                 "\n\t...runManager init...\n"});
+  EXPECT_EQ(log.text().find("Geant4"), std::string::npos);
+}
+
+TEST(G4Kernel, OnceOnlyAndEveryTimeItems) {
+  prepare("G4_Cu", "Electron", tempPath("unused.txt"));
+  SimulationController& c = controller();
+  c.initialize("dedx");
+  G4Kernel* kernel = c.getKernel();
+  const auto* physics = kernel->getPhysicsList();
+  const PrimaryGeneratorAction* generator = kernel->getPrimaryGenerator();
+  const DetectorConstruction* dedxDetector = kernel->getDetector();
+  const ScoringData* dedxScoring = kernel->getScoringData();
+  EXPECT_EQ(kernel->getPrimaryGenerator()->getParticleName(), "e-");
+
+  c.setTargetWidth(100.0 * mm);
+  c.setTargetHeight(50.0 * mm);
+  c.setTargetThickness(20.0 * mm);
+  CaptureLog log;
+  c.initialize("thinTarget");
+  EXPECT_EQ(kernel->getPhysicsList(), physics);
+  EXPECT_EQ(log.text().find("FTFP_BERT"), std::string::npos) << "the banner comes once";
+  EXPECT_EQ(kernel->getPrimaryGenerator(), generator);
+  EXPECT_NE(kernel->getDetector(), dedxDetector);
+  EXPECT_NE(kernel->getScoringData(), dedxScoring);
+  EXPECT_EQ(kernel->getDetector()->getGeometryMode(), "thinTarget");
+  EXPECT_EQ(kernel->getRunMode(), "thinTarget");
+  EXPECT_EQ(log.text().find("Registering single stepping action"), std::string::npos);
+  EventAction* thinEventAction = kernel->getEventAction();
+  ASSERT_NE(thinEventAction, nullptr);
+
+  c.initialize("dose");
+  EXPECT_EQ(kernel->getDetector()->getGeometryMode(), "normal");
+  EXPECT_EQ(kernel->getEventAction(), thinEventAction) << "switched off, not replaced";
+  c.initialize("thinTarget");
+  EXPECT_NE(kernel->getEventAction(), thinEventAction);
+}
+
+TEST(G4Kernel, ParticleNamesAreComparedWhole) {
+  SimulationController& c = controller();
+  prepare("G4_Fe", "Neutron", tempPath("unused.txt"));
+  c.initialize("mfp");
+  EXPECT_EQ(c.getKernel()->getParticleDefinition()->GetParticleName(), "neutron");
+  c.setParticleName("proton");  // lower case matches no row and changes nothing
+  CaptureLog log;
+  c.initialize("mfp");
+  EXPECT_EQ(c.getKernel()->getParticleDefinition()->GetParticleName(), "neutron");
+  EXPECT_EQ(c.getKernel()->getPrimaryGenerator()->getParticleName(), "neutron");
+  EXPECT_EQ(log.text().find("Selected"), std::string::npos);
+}
+
+TEST(G4Kernel, DedxFileLayout) {
+  const std::string file = tempPath("dedx.txt");
+  prepare("G4_Al", "Proton", file);
+  SimulationController& c = controller();
+  c.setMinEnergy(10.0 * MeV);
+  c.setMaxEnergy(1.0 * MeV);
+  c.setNumberOfSteps(3);
+  c.initialize("dedx");
+  c.runDedx();
+  const std::string content = readFile(file);
+  // Descending grid; the numbers in MeV in the default format.
+  EXPECT_EQ(content.rfind("Energy [MeV]\tdE/dX [MeV cm2/g]\n10\t", 0), 0u) << content;
+  const std::vector<std::string> rows = lines(content);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2].rfind("5.5\t", 0), 0u);
+  EXPECT_EQ(rows[3].rfind("1\t", 0), 0u);
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, ZeroOrNegativeCountsAreRefusedAndTheFileIsNotTouched) {
+  const std::string file = tempPath("refused.txt");
+  {
+    std::ofstream keep(file);
+    keep << "kept";
+  }
+  SimulationController& c = controller();
+  prepare("G4_Al", "Proton", file);
+  c.setMinEnergy(1.0);
+  c.setMaxEnergy(2.0);
+  for (int steps : {0, -3}) {
+    c.setNumberOfSteps(steps);
+    c.setParticlesPerStep(10);
+    c.initialize("mfp");
+    EXPECT_THROW(c.runMfp(), RunError);
+    c.initialize("dedx");
+    EXPECT_THROW(c.runDedx(), RunError);
+    c.initialize("dose");
+    EXPECT_THROW(c.runDose(), RunError);
+  }
+  EXPECT_EQ(readFile(file), "kept");
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, AnUnwritableFileStopsTheRunBeforeAnyEvent) {
+  SimulationController& c = controller();
+  prepare("G4_Al", "Proton", "/nonexistent-orvel-dir/dedx.txt");
+  c.setMinEnergy(1.0);
+  c.setMaxEnergy(2.0);
+  c.setNumberOfSteps(2);
+  c.initialize("dedx");
+  CaptureLog log;
+  try {
+    c.runDedx();
+    FAIL() << "the run went on without its file";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.getKind(), RunError::Kind::CannotOpen);
+    EXPECT_EQ(std::string(e.what()),
+              "cannot write /nonexistent-orvel-dir/dedx.txt: No such file or directory");
+  }
+  EXPECT_EQ(log.text().find("run_dedx: energy"), std::string::npos);
+}
+
+TEST(G4Kernel, DoseWritesAllBinsAndOneBinGivesOneRow) {
+  SimulationController& c = controller();
+  for (int bins : {1, 4}) {
+    const std::string file = tempPath("dose.txt");
+    prepare("G4_Al", "Proton", file);
+    c.setMaxEnergy(5.0 * MeV);
+    c.setNumberOfSteps(bins);
+    c.initialize("dose");
+    c.runDose();
+    const std::string content = readFile(file);
+    const std::vector<std::string> rows = lines(content);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(bins) + 1) << content;
+    EXPECT_EQ(rows[0], "bin\tdepth(m)\tdose(arbitrary units)");
+    EXPECT_EQ(rows[1].rfind("0\t0\t", 0), 0u);
+    EXPECT_NE(content.back(), '\n');
+    // 10000 protons of 5 MeV stop in the aluminium: nearly all of 50 GeV is deposited.
+    double sum = 0.0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      sum += std::stod(rows[i].substr(rows[i].rfind('\t') + 1));
+    }
+    EXPECT_NEAR(sum, 5.0e4, 0.02 * 5.0e4) << "2%: energy leaving as secondaries";
+    std::remove(file.c_str());
+  }
+}
+
+TEST(G4Kernel, ThinSlabSourceInsideTheWorldAndRecordsStreamed) {
+  SimulationController& c = controller();
+  const std::string file = tempPath("thin.txt");
+  prepare("G4_Au", "Proton", file);
+  c.setMaxEnergy(100.0 * MeV);
+  c.setNumberOfSteps(2);
+  c.setTargetWidth(10.0 * mm);
+  c.setTargetHeight(10.0 * mm);
+  c.setTargetThickness(0.5 * mm);  // a 1 mm slab: 20 half-thicknesses would leave the source out
+  c.initialize("thinTarget");
+  c.getKernel()->getEventAction()->setVisualize(false);
+  c.runThinTarget();
+  EXPECT_EQ(c.getKernel()->getScoringData()->getNumberOfRecords(), 0u) << "streamed, not kept";
+  const std::vector<std::string> rows = lines(readFile(file));
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "");
+  // The first step of the first primary crosses the vacuum up to the slab's face.
+  EXPECT_EQ(rows[2], "1\t0\tproton\t(-0.0005,0,0)m\tTransportation\t0 keV\t0");
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, NoPrimariesGiveTheHeaderAlone) {
+  SimulationController& c = controller();
+  const std::string file = tempPath("thin0.txt");
+  prepare("G4_Au", "Electron", file);
+  c.setMaxEnergy(1.0 * MeV);
+  c.setNumberOfSteps(0);
+  c.initialize("thinTarget");
+  c.getKernel()->getEventAction()->setVisualize(false);
+  c.runThinTarget();
+  EXPECT_EQ(readFile(file),
+            "\nTrack ID \tparent ID \tparticle name\tinteraction point\tprocess name\tDelta E\t"
+            "Number of secondaries");
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, NeutronFreePathMatchesTheEnginesCrossSections) {
+  SimulationController& c = controller();
+  const std::string file = tempPath("mfp.txt");
+  prepare("G4_Fe", "Neutron", file);
+  c.setMinEnergy(14.0 * MeV);
+  c.setMaxEnergy(14.0 * MeV);
+  c.setNumberOfSteps(1);
+  c.setParticlesPerStep(4000);
+  c.initialize("mfp");
+  c.runMfp();
+  const ScoringData* data = c.getKernel()->getScoringData();
+  ASSERT_GT(data->getInteractionCount(), 3900);
+  const double lambda = data->getMeanFreePath();
+  const std::vector<std::string> rows = lines(readFile(file));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_NEAR(std::stod(rows[1].substr(rows[1].find('\t') + 1)), lambda, 1e-5 * lambda);
+  // Evaluated total cross section of iron at 14 MeV is about 2.5 b, so 1/(n sigma) ~ 47 mm; the
+  // engine's own total must agree within 15%, and the estimate with it within its 1.6% error.
+  EXPECT_NEAR(lambda, 47.0, 0.2 * 47.0);
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, AnEngineErrorLeavesTheKernelUsable) {
+  SimulationController& c = controller();
+  const std::string file = tempPath("after_error.txt");
+  prepare("G4_Al", "Proton", file);
+  c.setTargetThickness(0.0);  // a box without thickness is refused by the geometry
+  c.setTargetWidth(10.0);
+  c.setTargetHeight(10.0);
+  EXPECT_THROW(c.initialize("thinTarget"), G4FatalException);
+  c.setMinEnergy(1.0);
+  c.setMaxEnergy(1.0);
+  c.setNumberOfSteps(1);
+  c.initialize("dedx");
+  c.runDedx();
+  EXPECT_EQ(lines(readFile(file)).size(), 2u);
+  std::remove(file.c_str());
+}
