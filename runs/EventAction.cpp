@@ -4,6 +4,7 @@
 #include "G4Event.hh"
 #include "G4EventManager.hh"
 #include "G4Exception.hh"
+#include "G4Polyhedron.hh"
 #include "G4TrackingManager.hh"
 #include "G4TrajectoryContainer.hh"
 #include "G4VTrajectory.hh"

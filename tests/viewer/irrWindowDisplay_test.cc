@@ -46,8 +46,30 @@ int CountColour(irr::video::IImage* image, irr::video::SColor colour, irr::u32 t
   return n;
 }
 
-TEST(irrWindowDisplay, DrawsTheBackgroundAndTheThreeChargeColours) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+// Xvfb resets itself whenever its last client leaves, and a window opened during the reset fails.
+// One idle device held for the whole suite keeps a client connected between the tests' windows.
+class irrWindowDisplay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HaveDisplay()) return;
+    irr::SIrrlichtCreationParameters params;
+    params.DriverType = irr::video::EDT_BURNINGSVIDEO;
+    params.WindowSize = irr::core::dimension2du(16, 16);
+    params.LoggingLevel = irr::ELL_NONE;
+    keepAlive = irr::createDeviceEx(params);
+  }
+  static void TearDownTestSuite() {
+    if (keepAlive) keepAlive->drop();
+    keepAlive = nullptr;
+  }
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+  }
+  static irr::IrrlichtDevice* keepAlive;
+};
+irr::IrrlichtDevice* irrWindowDisplay::keepAlive = nullptr;
+
+TEST_F(irrWindowDisplay, DrawsTheBackgroundAndTheThreeChargeColours) {
   // Camera at (0, 0, 150) looking at (-5, 0, 0); the tracks lie around the box in the z = 0 plane.
   const FakeTrajectory proton(1, "proton", {{-90, 60, 0}, {0, 62, 0}, {90, 60, 0}});
   const FakeTrajectory electron(-1, "e-", {{-90, -60, 0}, {90, -60, 0}});
@@ -98,8 +120,7 @@ TEST(irrWindowDisplay, DrawsTheBackgroundAndTheThreeChargeColours) {
   std::remove(file.c_str());
 }
 
-TEST(irrWindowDisplay, ClosingTheWindowEndsTheLoop) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+TEST_F(irrWindowDisplay, ClosingTheWindowEndsTheLoop) {
   int frames = 0;
   ViewerOptions options;
   options.onFrame = [&](irrWindow& w, int frame) {
@@ -114,8 +135,7 @@ TEST(irrWindowDisplay, ClosingTheWindowEndsTheLoop) {
   EXPECT_FALSE(window.isOpen());
 }
 
-TEST(irrWindowDisplay, SnapshotToAnUnwritablePathIsReportedNotFatal) {
-  if (!HaveDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+TEST_F(irrWindowDisplay, SnapshotToAnUnwritablePathIsReportedNotFatal) {
   ViewerOptions options;
   options.frameLimit = 1;
   options.snapshotFile = "/nonexistent-folder/view.png";
