@@ -56,7 +56,11 @@ class irrWindowDisplay : public ::testing::Test {
     params.DriverType = irr::video::EDT_BURNINGSVIDEO;
     params.WindowSize = irr::core::dimension2du(16, 16);
     params.LoggingLevel = irr::ELL_NONE;
-    keepAlive = irr::createDeviceEx(params);
+    // The previous test process may just have left, so the server may be resetting right now.
+    for (int attempt = 0; attempt < 30 && !keepAlive; ++attempt) {
+      keepAlive = irr::createDeviceEx(params);
+      if (!keepAlive) ::usleep(100000);
+    }
   }
   static void TearDownTestSuite() {
     if (keepAlive) keepAlive->drop();
