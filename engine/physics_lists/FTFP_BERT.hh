@@ -1,0 +1,6 @@
+#pragma once
+
+#include "G4VModularPhysicsList.hh"
+#include "TFTFP_BERT.hh"
+
+using FTFP_BERT = TFTFP_BERT<G4VModularPhysicsList>;
