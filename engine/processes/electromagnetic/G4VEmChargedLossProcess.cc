@@ -242,7 +242,7 @@ G4VParticleChange* G4VEmChargedLossProcess::PostStepDoIt(const G4Track& track, c
   if (t == nullptr) return &aParticleChange;
   // The step was sampled with the cross section at the start; the loss along it may have
   // brought the particle where no secondary above the cut can be made.
-  if (DiscreteCrossSection(t->material, track.GetKineticEnergy(), t->cuts) <= 0.) {
+  if (Interpolate(t->lambda, track.GetKineticEnergy()) <= 0.) {
     return &aParticleChange;
   }
   SampleFinalState(track, t->material, t->cuts);
