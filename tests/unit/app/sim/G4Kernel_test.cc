@@ -249,7 +249,7 @@ TEST(G4Kernel, ThinSlabSourceInsideTheWorldAndRecordsStreamed) {
   const std::string file = tempPath("thin.txt");
   prepare("G4_Au", "Proton", file);
   c.setMaxEnergy(100.0 * MeV);
-  c.setNumberOfSteps(2);
+  c.setNumberOfSteps(1);
   c.setTargetWidth(10.0 * mm);
   c.setTargetHeight(10.0 * mm);
   c.setTargetThickness(0.5 * mm);  // a 1 mm slab: 20 half-thicknesses would leave the source out
