@@ -152,7 +152,8 @@ TEST(OrvelBatchE2E, ThinTargetStartsWithAnEmptyLineAndEndsWithoutALineEnd) {
   // The 1 mm slab lies well inside the world, so the primaries are tracked from the source.
   const std::vector<std::string> first = fields(rows[2]);
   ASSERT_EQ(first.size(), 7u);
-  EXPECT_EQ(first[0], "1");
+  // A primary (IDs 1 and 2) is tracked first; which of them is the stack's business.
+  EXPECT_TRUE(first[0] == "1" || first[0] == "2") << first[0];
   EXPECT_EQ(first[1], "0");
   EXPECT_EQ(first[2], "e-");
   EXPECT_EQ(first[3].back(), 'm');
