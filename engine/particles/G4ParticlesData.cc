@@ -5,7 +5,9 @@
 #include "G4Alpha.hh"
 #include "G4Deuteron.hh"
 #include "G4Electron.hh"
+#include "G4ChargedGeantino.hh"
 #include "G4Gamma.hh"
+#include "G4Geantino.hh"
 #include "G4GenericIon.hh"
 #include "G4He3.hh"
 #include "G4Neutron.hh"
@@ -104,3 +106,16 @@ G4ParticleDefinition* G4GenericIon::Definition() {
   return d;
 }
 ORVEL_PARTICLE_ACCESSORS(G4GenericIon, GenericIon)
+
+G4ParticleDefinition* G4Geantino::Definition() {
+  static G4ParticleDefinition* d = Make("geantino", 0.0, 0.0, 0, "geantino", "", 0, 0, 0, 0);
+  return d;
+}
+ORVEL_PARTICLE_ACCESSORS(G4Geantino, Geantino)
+
+G4ParticleDefinition* G4ChargedGeantino::Definition() {
+  static G4ParticleDefinition* d =
+      Make("chargedgeantino", 0.0, eplus, 0, "geantino", "", 0, 0, 0, 0);
+  return d;
+}
+ORVEL_PARTICLE_ACCESSORS(G4ChargedGeantino, ChargedGeantino)

@@ -3,7 +3,9 @@
 #include "G4Alpha.hh"
 #include "G4Deuteron.hh"
 #include "G4Electron.hh"
+#include "G4ChargedGeantino.hh"
 #include "G4Gamma.hh"
+#include "G4Geantino.hh"
 #include "G4GenericIon.hh"
 #include "G4He3.hh"
 #include "G4Neutron.hh"
@@ -22,4 +24,6 @@ void G4TransportOnlyPhysics::ConstructParticle() {
   G4He3::Definition();
   G4Alpha::Definition();
   G4GenericIon::Definition();
+  G4Geantino::Definition();
+  G4ChargedGeantino::Definition();
 }

@@ -5,9 +5,9 @@
 
 #include "G4ThreeVector.hh"
 #include "G4Types.hh"
+#include "G4VTrajectoryPoint.hh"
 
 class G4Step;
-class G4VTrajectoryPoint;
 
 class G4VTrajectory {
  public:
