@@ -1,5 +1,6 @@
 #include "PrimaryGeneratorAction.h"
 
+#include "G4Electron.hh"
 #include "G4Event.hh"
 #include "G4ParticleDefinition.hh"
 #include "G4ParticleGun.hh"
@@ -8,7 +9,10 @@
 #include "G4ThreeVector.hh"
 
 PrimaryGeneratorAction::PrimaryGeneratorAction() : particleGun(new G4ParticleGun(1)) {
-  particleGun->SetParticleDefinition(G4ParticleTable::GetParticleTable()->FindParticle("e-"));
+  G4ParticleDefinition* electron = G4ParticleTable::GetParticleTable()->FindParticle("e-");
+  // Before a physics list has built the table the name finds nothing; the default stays e-.
+  if (electron == nullptr) electron = G4Electron::ElectronDefinition();
+  particleGun->SetParticleDefinition(electron);
   particleGun->SetParticlePosition(G4ThreeVector(0., 0., 0.));
 }
 

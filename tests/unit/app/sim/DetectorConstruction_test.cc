@@ -82,11 +82,12 @@ TEST(DetectorConstruction, ThinTargetWorldHoldsTheSourceForEveryThickness) {
 }
 
 TEST(DetectorConstruction, EachConstructBuildsANewWorldAndVacuum) {
+  G4Material* targetMaterial = iron();
   const std::size_t before = G4Material::GetNumberOfMaterials();
   DetectorConstruction detector;  // adds its default "Lead"
   EXPECT_EQ(detector.getTargetMaterial()->GetName(), "Lead");
   EXPECT_DOUBLE_EQ(detector.getTargetMaterial()->GetDensity(), 11.35 * g / cm3);
-  detector.setTargetMaterial(iron());
+  detector.setTargetMaterial(targetMaterial);
   const G4VPhysicalVolume* first = detector.Construct();
   const G4VPhysicalVolume* second = detector.Construct();
   EXPECT_NE(first, second);
