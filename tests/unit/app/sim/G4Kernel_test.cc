@@ -318,3 +318,64 @@ TEST(G4Kernel, AnEngineErrorLeavesTheKernelUsable) {
   EXPECT_EQ(lines(readFile(file)).size(), 2u);
   std::remove(file.c_str());
 }
+
+TEST(G4Kernel, DoseWithoutAnyDepositWritesTheHeaderAndSaysSo) {
+  SimulationController& c = controller();
+  const std::string file = tempPath("dose_empty.txt");
+  prepare("G4_Al", "Proton", file);
+  c.setMaxEnergy(0.0);  // primaries at rest in the vacuum deposit nothing in the target
+  c.setNumberOfSteps(3);
+  c.initialize("dose");
+  c.runDose();
+  EXPECT_EQ(readFile(file), "bin\tdepth(m)\tdose(arbitrary units)");
+  EXPECT_NE(c.getKernel()->getRunNotice().find("Nothing was deposited"), std::string::npos);
+  // The next request starts without the old notice.
+  c.setMaxEnergy(1.0 * MeV);
+  c.initialize("dose");
+  c.runDose();
+  EXPECT_TRUE(c.getKernel()->getRunNotice().empty());
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, DoseLogsTenDepositsAndEveryBin) {
+  SimulationController& c = controller();
+  const std::string file = tempPath("dose_log.txt");
+  prepare("G4_Al", "Proton", file);
+  c.setMaxEnergy(2.0 * MeV);
+  c.setNumberOfSteps(3);
+  c.initialize("dose");
+  CaptureLog log;
+  c.runDose();
+  const std::string text = log.text();
+  auto count = [&text](const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\nG4Kernel::run_dose: energy "), 10u);
+  EXPECT_EQ(count("[m] assigned to bin "), 10u);
+  EXPECT_EQ(count("\nG4Kernel::run_dose: histogram bin "), 3u);
+  expectInOrder(text, {"\nG4Kernel::run_dose: entered run method in run mode dose\n",
+                       "\n\tsteps: 3", "\nG4Kernel::run_dose: number of steps: 3 binsSize>: ",
+                       "\nG4Kernel::run_dose: histogram bin 2 value= ",
+                       "\n\nG4Kernel::run_dose(): ran with energy 2 MeV\n"});
+  std::remove(file.c_str());
+}
+
+TEST(G4Kernel, AFailedWriteIsReported) {
+  std::ifstream probe("/dev/full");
+  if (!probe) GTEST_SKIP() << "/dev/full is not available";
+  SimulationController& c = controller();
+  prepare("G4_Al", "Electron", "/dev/full");
+  c.setMinEnergy(1.0 * MeV);
+  c.setMaxEnergy(2.0 * MeV);
+  c.setNumberOfSteps(2);
+  c.initialize("dedx");
+  try {
+    c.runDedx();
+    FAIL() << "rows written to a full device went unreported";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.getKind(), RunError::Kind::WriteFailed);
+    EXPECT_EQ(std::string(e.what()).rfind("cannot write /dev/full: ", 0), 0u) << e.what();
+  }
+}
