@@ -100,6 +100,11 @@ G4double ComptonPerAtom(G4int Z, G4double energy) {
 
 G4double RayleighPerAtom(G4int Z, G4double energy) {
   if (energy <= kXrlMax) return XrlBarn(&CSb_Rayl, Z, energy);
+  // In x = sin(theta/2)/lambda the cross section is (const/E^2) times the integral of F^2 d(x^2)
+  // up to x_max ~ E; once x_max lies beyond the form factor's range that integral is constant,
+  // so 1/E^2 is the form-factor asymptote. xraylib's own 0.4 -> 0.8 MeV ratio is 3.99 for C and
+  // 3.78 for Pb (4 would be exact), so Pb's K-shell tail is not fully in and Pb runs ~3% under
+  // XCOM's coherent value above 1 MeV, where coherent is at most 3% of the total.
   const G4double r = kXrlMax / energy;
   return XrlBarn(&CSb_Rayl, Z, kXrlMax) * r * r;
 }
