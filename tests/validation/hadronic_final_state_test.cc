@@ -15,11 +15,14 @@ struct Case { bool proton; int Z; int A; };
 
 }  // namespace
 
-// 4 x 25000 = 100000 final states. Published comparison: for 113 MeV protons on Pb the measured
-// neutron production (Meier et al., Nucl. Sci. Eng. 110 (1992) 289) corresponds to about 6
-// neutrons per reaction, most of them in an evaporation peak near 1-2 MeV with a cascade tail to
-// the beam energy; for Fe about 2-3. The bounds below allow for the model's simplifications
-// (no pre-equilibrium stage, no shell effects in the masses).
+// 4 x 25000 = 100000 final states. The neutron checks are plausibility bounds from the physics of
+// the reaction, not published figures. A 100 MeV nucleon leaves, after the fast cascade (one or two
+// knock-on nucleons, a tail up to the beam energy), a residue excited by a few tens of MeV. Each
+// evaporated neutron carries off its separation energy (about 7-8 MeV) plus about 2 T, with a
+// nuclear temperature T of 1-1.5 MeV, so the spectrum peaks near 1-2 MeV and most neutrons lie
+// below 4 MeV. In Pb the Coulomb barrier (about 12 MeV) leaves neutrons nearly the only way out:
+// 4-9 per reaction. In Fe (barrier about 5 MeV) protons and alphas compete: 1.5-4.5. The bounds
+// are wide because the model has no pre-equilibrium stage and no shell effects in the masses.
 TEST(HadronicFinalStateValidation, HundredMeVConservesAndEmitsPlausibleNeutrons) {
   const G4NuclearMassTable masses;
   const G4NucleonCascade cascade(masses);

@@ -22,7 +22,10 @@
 
 namespace {
 
-constexpr G4int kBinsPerDecade = 20;
+// 50 points per decade keep log-log interpolation within about 1% of the direct sum for
+// neutrons (worst at the kinks: the 14 MeV join of the low-energy model and the evaluation, and
+// the evaluation's own tabulated energies); 20 per decade left up to 3% (C at 15 MeV).
+constexpr G4int kBinsPerDecade = 50;
 
 G4int TableSize() {
   return static_cast<G4int>(std::lround(std::log10(G4HadronicProcess::kTableMax /

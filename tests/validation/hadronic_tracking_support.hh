@@ -1,0 +1,128 @@
+// Nucleons tracked by the whole engine (G4RunManager with FTFP_BERT) for the hadronic
+// validations: a beam along +x from x = -200 mm in vacuum into a target filling x >= 0 (the
+// half-space of the application's runs). A job runs in a child process of its own, so it gets a
+// fresh run manager whatever else the test program has done; the child writes "key value" lines
+// to a pipe and the parent reads them back.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "G4Box.hh"
+#include "G4LogicalVolume.hh"
+#include "G4NistManager.hh"
+#include "G4PVPlacement.hh"
+#include "G4ParticleGun.hh"
+#include "G4ParticleTable.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4VUserDetectorConstruction.hh"
+#include "G4VUserPrimaryGeneratorAction.hh"
+
+namespace hadronic_tracking {
+
+// What a child reported: numbers by key, and its warning lines; ok is false if it died.
+struct Report {
+  bool ok = false;
+  std::map<std::string, double> values;
+  std::string text;  // everything the child wrote, for failure messages
+  double Get(const std::string& key) const {
+    const auto it = values.find(key);
+    return it == values.end() ? -1. : it->second;
+  }
+};
+
+// Runs `job` in a child process; the job writes "key value" lines into the stream it is given.
+inline Report RunInChild(const std::function<void(std::ostream&)>& job) {
+  Report report;
+  int fds[2];
+  if (::pipe(fds) != 0) return report;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::ostringstream out;
+    int code = 0;
+    try {
+      job(out);
+    } catch (const std::exception& e) {
+      out << "exception " << e.what() << "\n";
+      code = 3;
+    }
+    const std::string s = out.str();
+    const char* p = s.data();
+    std::size_t left = s.size();
+    while (left > 0) {
+      const ssize_t w = ::write(fds[1], p, left);
+      if (w <= 0) ::_exit(2);
+      p += w;
+      left -= static_cast<std::size_t>(w);
+    }
+    ::close(fds[1]);
+    ::_exit(code);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  report.text = text;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key;
+    double value = 0.;
+    if (words >> key >> value) report.values[key] = value;
+  }
+  report.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return report;
+}
+
+// Vacuum world 4 m wide; the target fills x in [0, 1.8 m] and |y|, |z| < 1.9 m.
+class HalfSpace : public G4VUserDetectorConstruction {
+ public:
+  explicit HalfSpace(const std::string& material) : fMaterial(material) {}
+  G4VPhysicalVolume* Construct() override {
+    G4NistManager* nist = G4NistManager::Instance();
+    auto* world = new G4LogicalVolume(new G4Box("World", 2. * m, 2. * m, 2. * m),
+                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
+    auto* worldPv = new G4PVPlacement(nullptr, G4ThreeVector(), world, "World", nullptr, false, 0);
+    auto* target = new G4LogicalVolume(new G4Box("Target", 0.9 * m, 1.9 * m, 1.9 * m),
+                                       nist->FindOrBuildMaterial(fMaterial), "Target");
+    new G4PVPlacement(nullptr, G4ThreeVector(0.9 * m, 0., 0.), target, "Target", world, false, 0);
+    return worldPv;
+  }
+
+ private:
+  std::string fMaterial;
+};
+
+// One particle per event along +x from x = -200 mm; particle and energy may change between runs.
+// Set it after Initialize: the particles exist once the physics list has made them.
+class Beam : public G4VUserPrimaryGeneratorAction {
+ public:
+  void Set(const std::string& particle, G4double energy) {
+    fGun.SetParticleDefinition(G4ParticleTable::GetParticleTable()->FindParticle(particle));
+    fGun.SetParticleEnergy(energy);
+  }
+  void GeneratePrimaries(G4Event* event) override {
+    fGun.SetParticleMomentumDirection(G4ThreeVector(1., 0., 0.));
+    fGun.SetParticlePosition(G4ThreeVector(-200. * mm, 0., 0.));
+    fGun.GeneratePrimaryVertex(event);
+  }
+
+ private:
+  G4ParticleGun fGun{1};
+};
+
+}  // namespace hadronic_tracking
