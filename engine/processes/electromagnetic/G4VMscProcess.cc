@@ -9,6 +9,7 @@
 #include "G4Element.hh"
 #include "G4GammaSamplers.hh"
 #include "G4Material.hh"
+#include "G4Navigator.hh"
 #include "G4ParticleDefinition.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4Step.hh"
@@ -174,6 +175,11 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   *selection = NotCandidateForSelection;
   fTable = Find(track.GetMaterial());
   const G4double e = track.GetKineticEnergy();
+  // the safety handed in is the one transportation found at the previous step's start, which
+  // may exceed the distance to a boundary from here: measure it at this point
+  const G4Navigator* navigator =
+      G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking();
+  currentSafety = std::max(0., navigator->ComputeSafety(track.GetPosition()));
   fSafety = currentSafety;
   fTrueLength = currentMinimumStep;
   if (fTable == nullptr || e <= 0.) {
@@ -185,8 +191,8 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   if (fBoundaryLimit && range > currentSafety) {
     // a new volume (or track): the step near boundaries is a fraction of the larger of the
     // range and lambda1, so that the particle does not cross a boundary in one large step
-    const G4StepPoint* pre = track.GetStep() ? track.GetStep()->GetPreStepPoint() : nullptr;
-    if (fFirstStep || (pre && pre->GetStepStatus() == fGeomBoundary)) {
+    // (the pre-step point does not carry the last step's status, so watch the volume)
+    if (fFirstStep || track.GetVolume() != fLastVolume) {
       fRangeInit = std::max(range, Interp(fTable->lambda1, e));
     }
     const G4double tlimit =
@@ -197,6 +203,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     }
   }
   fFirstStep = false;
+  fLastVolume = track.GetVolume();
   fGeomLength = GeometricLength(track.GetMaterial(), e, fTrueLength);
   return fGeomLength;
 }
@@ -208,10 +215,11 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   const G4double z = step.GetStepLength();
   G4double t = fTrueLength;
   if (z < fGeomLength * (1. - 1e-9)) {
-    // stopped early (a boundary): invert z(t) by bisection, z is monotonic in t
+    // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal
     G4double lo = z, hi = fTrueLength;
-    for (int i = 0; i < 40; ++i) {
-      const G4double mid = 0.5 * (lo + hi);
+    for (int i = 0; i < 60 && hi - lo > 1e-9 * hi; ++i) {
+      // geometric midpoint while the bracket spans decades (vacuum: hi may be enormous)
+      const G4double mid = (hi > 4. * lo && lo > 0.) ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
       if (GeometricLength(fTable->material, e, mid) < z) lo = mid; else hi = mid;
     }
     t = 0.5 * (lo + hi);
@@ -236,14 +244,20 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   const G4ThreeVector& dir0 = step.GetPreStepPoint()->GetMomentumDirection();
   aParticleChange.ProposeMomentumDirection(G4GammaSamplers::RotateToAxis(dir0, cosTheta, phi));
 
-  // lateral displacement, perpendicular to the initial direction, inside the safety left
+  // lateral displacement, perpendicular to the initial direction, inside the safety of the
+  // end point (a step that ended on a boundary has none)
   const G4double zz = std::min(z, t);
   G4double r = kLateralFraction * std::sqrt(std::max(0., t * t - zz * zz));
-  const G4double room = fSafety - z;
-  if (r > 0. && room > 0.) {
-    r = std::min(r, 0.99 * room);
-    G4ThreeVector perp = G4GammaSamplers::RotateToAxis(dir0, 0., phi);
-    aParticleChange.ProposePosition(step.GetPostStepPoint()->GetPosition() + r * perp);
+  if (r > 0.) {
+    const G4ThreeVector& end = step.GetPostStepPoint()->GetPosition();
+    const G4double room = G4TransportationManager::GetTransportationManager()
+                              ->GetNavigatorForTracking()
+                              ->ComputeSafety(end);
+    if (room > 0.) {
+      r = std::min(r, 0.99 * room);
+      const G4ThreeVector perp = G4GammaSamplers::RotateToAxis(dir0, 0., phi);
+      aParticleChange.ProposePosition(end + r * perp);
+    }
   }
   return &aParticleChange;
 }

@@ -21,6 +21,7 @@
 #include "G4VContinuousDiscreteProcess.hh"
 
 class G4Material;
+class G4VPhysicalVolume;
 
 class G4VMscProcess : public G4VContinuousDiscreteProcess {
  public:
@@ -81,4 +82,5 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4double fSafety = 0.;
   G4double fRangeInit = 0.;
   G4bool fFirstStep = true;
+  const G4VPhysicalVolume* fLastVolume = nullptr;  // volume of the previous step
 };

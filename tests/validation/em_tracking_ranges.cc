@@ -1,0 +1,139 @@
+// Tracked electromagnetic physics against reference ranges, through the whole engine loop
+// (G4RunManager, stepping, msc + ionisation + bremsstrahlung + delta rays): the proton Bragg
+// curve's distal 80% depth against PSTAR's projected range, the electron practical range against
+// the Tabata, Andreo and Shinoda (1996) empirical formula, and the energy balance of every event.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "G4Material.hh"
+#include "em_charged_support.hh"
+#include "em_tracking_support.hh"
+
+namespace {
+
+using em_tracking::Job;
+using em_tracking::Result;
+
+G4double Density(const char* material) {  // [g/cm3]
+  return G4NistManager::Instance()->FindOrBuildMaterial(material)->GetDensity() / (g / cm3);
+}
+
+// PSTAR projected range [g/cm2] of a proton of energy e [MeV] in an element.
+G4double PstarProjectedRange(const std::string& symbol, G4double e) {
+  for (const auto& row : em_charged::ReadTable("reference/pstar.tsv")) {
+    if (row[0] == symbol && std::abs(std::stod(row[3]) - e) < 1e-6 * e) return std::stod(row[8]);
+  }
+  return -1.;
+}
+
+// Tabata, Andreo and Shinoda, NIM B 119 (1996) 463: extrapolated range r_ex = f_d r_0 [g/cm2],
+// with the coefficients of the reference file; i = mean excitation energy [MeV].
+G4double TabataExtrapolatedRange(G4double z, G4double a, G4double i, G4double t) {
+  std::map<std::string, G4double> b, d;
+  for (const auto& row : em_charged::ReadTable("reference/electron_range_and_straggling_formulas.tsv")) {
+    if (row[0] == "Tabata1996a_fd") b[row[1]] = std::stod(row[2]);
+    if (row[0] == "Tabata1996a_r0") d[row[1]] = std::stod(row[2]);
+  }
+  const G4double t0 = t / electron_mass_c2, iu = i / electron_mass_c2, lz = std::log(z);
+  const G4double c1 = d["D1"] * a / std::pow(z, d["D2"]), c2 = d["D3"] * std::pow(z, d["D4"]);
+  const G4double c3 = d["D5"] - d["D6"] * z, c4 = d["D7"] - d["D8"] * z;
+  const G4double c5 = d["D9"] - d["D10"] * z, c6 = d["D11"] / std::pow(z, d["D12"]);
+  const G4double c7 = d["D13"] * std::pow(z, d["D14"]);
+  const G4double bb = std::log(std::pow(t0 / (iu + c7 * t0), 2)) + std::log1p(t0 / 2.);
+  const G4double r0 =
+      c1 / bb * (std::log1p(c2 * std::pow(t0, c3)) / c2 - c4 * std::pow(t0, c5) / (1. + c6 * t0));
+  const G4double a1 = b["B1"] * std::pow(z, b["B2"]), a2 = b["B3"] + b["B4"] * z;
+  const G4double a3 = b["B5"] * std::pow(z, b["B6"] - b["B7"] * lz);
+  const G4double a4 = b["B8"] / std::pow(z, b["B9"]);
+  const G4double a5 = b["B10"] * std::pow(z, b["B11"] - b["B12"] * lz);
+  const G4double a6 = b["B13"] * std::pow(z, b["B14"]);
+  const G4double fd = 1. / (a1 + a2 / (1. + a3 / std::pow(t0, a4) + a5 * std::pow(t0, a6)));
+  return fd * r0;
+}
+
+struct Target {
+  const char* material;
+  const char* symbol;
+  G4double z, a;  // A [g/mol]
+  G4double i;     // mean excitation energy, ICRU Report 37 [eV]
+};
+const Target kTargets[] = {{"G4_Al", "Al", 13., 26.98, 166.},
+                           {"G4_Cu", "Cu", 29., 63.55, 322.},
+                           {"G4_Pb", "Pb", 82., 207.2, 823.}};
+
+// Proton Bragg curves, 10000 primaries each. Tolerance 1%: the required agreement of the distal
+// 80% depth with the PSTAR projected range. The distal 80% point of a Bragg curve sits at the
+// mean projected range to within a few tenths of a percent (Bortfeld 1997), and the nuclear
+// reactions of the full list lower the peak but leave the distal edge in place.
+TEST(EmTrackingRanges, ProtonDistal80MatchesPstarProjectedRange) {
+  for (const Target& target : kTargets) {
+    for (const G4double e : {50., 100., 200.}) {
+      const G4double rho = Density(target.material);
+      const G4double rRef = PstarProjectedRange(target.symbol, e) / rho * cm;
+      ASSERT_GT(rRef, 0.) << target.symbol << " " << e;
+      const G4double w = rRef / 500.;
+      const Result r = em_tracking::Run(Job{"proton", e, target.material, 10000, false, w, 650});
+      ASSERT_TRUE(r.ok) << target.material << " " << e << " MeV: the job failed";
+      const G4double r80 = em_tracking::DistalDepth(r.dose, w, 0.8);
+      std::printf("proton %5.0f MeV %s: R80 %.4f mm, PSTAR %.4f mm (%+.2f%%), %.0f steps, %.2f s\n",
+                  e, target.material, r80, rRef, 100. * (r80 / rRef - 1.), r.steps, r.seconds);
+      EXPECT_NEAR(r80 / rRef, 1., 0.01) << target.material << " " << e << " MeV";
+    }
+  }
+}
+
+// Electron practical ranges from the number-transmission curve of the primaries (the curve the
+// Tabata fit was made to), by the tangent at its steepest point. Tolerance 5%: the required
+// agreement with the empirical formula, which itself reproduces the measured extrapolated ranges
+// to a few percent (Tabata et al. 1996). The depth-dose practical range is printed beside it.
+TEST(EmTrackingRanges, ElectronPracticalRangeMatchesTabata) {
+  for (const Target& target : kTargets) {
+    for (const G4double e : {1., 5., 20.}) {
+      const G4double rho = Density(target.material);
+      const G4double rRef =
+          TabataExtrapolatedRange(target.z, target.a, target.i * eV, e * MeV) / rho * cm;
+      const G4double w = rRef / 200.;
+      const Result r = em_tracking::Run(Job{"e-", e, target.material, 2000, false, w, 300});
+      ASSERT_TRUE(r.ok) << target.material << " " << e << " MeV: the job failed";
+      // transmission through a slab of thickness i w: primaries whose deepest point is beyond
+      std::vector<G4double> transmitted(r.reached.size(), 0.);
+      G4double beyond = 0.;
+      for (std::size_t i = r.reached.size(); i-- > 0;) {
+        beyond += r.reached[i];
+        transmitted[i] = beyond / 2000.;
+      }
+      const G4double rp = em_tracking::PracticalRange(transmitted, w, 0., 8);
+      const G4double rpDose = em_tracking::PracticalRange(r.dose, w, 0.5, 8);
+      std::printf("e- %4.0f MeV %s: Rp %.4f mm (dose %.4f), Tabata %.4f mm (%+.2f%%), %.0f steps, "
+                  "%.2f s\n",
+                  e, target.material, rp, rpDose, rRef, 100. * (rp / rRef - 1.), r.steps,
+                  r.seconds);
+      EXPECT_NEAR(rp / rRef, 1., 0.05) << target.material << " " << e << " MeV";
+      // electrons carry no nuclear physics, so the kinetic balance below is exact
+      EXPECT_LT(r.worstImbalance, 1e-9) << target.material << " " << e << " MeV";
+    }
+  }
+}
+
+// Energy balance per event: deposits plus the kinetic energy of what leaves the world (plus the
+// two electron masses a leaving positron carries) equal the primary energy. Standard EM physics
+// only: nuclear reactions turn binding energy into kinetic energy. Tolerance 1e-9 relative:
+// rounding of the sums only.
+TEST(EmTrackingRanges, EveryEventConservesEnergy) {
+  const Job jobs[] = {{"e-", 20., "G4_Pb", 300, true, 0.1, 10},
+                      {"e+", 5., "G4_Cu", 300, true, 0.1, 10},
+                      {"gamma", 10., "G4_Pb", 300, true, 0.1, 10},
+                      {"proton", 200., "G4_Cu", 300, true, 0.1, 10},
+                      {"alpha", 400., "G4_Al", 100, true, 0.1, 10}};
+  for (const Job& job : jobs) {
+    const Result r = em_tracking::Run(job);
+    ASSERT_TRUE(r.ok) << job.particle << " in " << job.material << ": the job failed";
+    std::printf("%s %.0f MeV %s: worst imbalance %.2e, %.2f s\n", job.particle, job.energy,
+                job.material, r.worstImbalance, r.seconds);
+    EXPECT_LT(r.worstImbalance, 1e-9) << job.particle << " in " << job.material;
+  }
+}
+
+}  // namespace

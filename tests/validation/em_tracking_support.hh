@@ -1,0 +1,292 @@
+// Whole-engine transport jobs for the tracked electromagnetic validations: a beam along +x from
+// x = -200 mm in vacuum into a target filling x >= 0 (the half-space of the dose run), one
+// primary per event through G4RunManager. Each job runs in a child process of its own, so every
+// job gets a fresh run manager and the physics list it asks for; the child sends its tallies back
+// through a pipe.
+//
+// Tallies: the depth-dose with each step's deposit spread uniformly between its pre- and
+// post-step depth (so the curve does not depend on the step limit); the deepest point each
+// primary reached (its number-transmission curve through a slab of that thickness, since the
+// history before first crossing a plane is the same in a slab and in the half-space); and the
+// worst relative energy imbalance of any event.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "FTFP_BERT.hh"
+#include "G4Box.hh"
+#include "G4EmStandardPhysics.hh"
+#include "G4Event.hh"
+#include "G4LogicalVolume.hh"
+#include "G4NistManager.hh"
+#include "G4PVPlacement.hh"
+#include "G4ParticleGun.hh"
+#include "G4ParticleTable.hh"
+#include "G4PhysicalConstants.hh"
+#include "G4Positron.hh"
+#include "G4PrimaryParticle.hh"
+#include "G4PrimaryVertex.hh"
+#include "G4RunManager.hh"
+#include "G4Step.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4Track.hh"
+#include "G4UserEventAction.hh"
+#include "G4UserSteppingAction.hh"
+#include "G4VModularPhysicsList.hh"
+#include "G4VUserDetectorConstruction.hh"
+#include "G4VUserPrimaryGeneratorAction.hh"
+
+namespace em_tracking {
+
+struct Job {
+  const char* particle;
+  G4double energy;    // [MeV]
+  const char* material;
+  G4int primaries;
+  G4bool emOnly;      // standard EM constructor alone instead of FTFP_BERT
+  G4double binWidth;  // [mm]
+  G4int bins;
+};
+
+struct Result {
+  G4bool ok = false;
+  std::vector<G4double> dose;     // deposit per depth bin [MeV]
+  std::vector<G4double> reached;  // primaries whose deepest point fell in each bin
+  G4double worstImbalance = 0.;   // max over events of |E0 - out| / E0
+  G4double steps = 0.;
+  G4double seconds = 0.;          // event loop
+};
+
+// Standard EM physics alone, with the reference list's 0.7 mm cut.
+class EmOnlyList : public G4VModularPhysicsList {
+ public:
+  EmOnlyList() {
+    SetDefaultCutValue(0.7 * mm);
+    RegisterPhysics(new G4EmStandardPhysics(0));
+  }
+};
+
+class HalfSpace : public G4VUserDetectorConstruction {
+ public:
+  explicit HalfSpace(const char* material) : fMaterial(material) {}
+  G4VPhysicalVolume* Construct() override {
+    G4NistManager* nist = G4NistManager::Instance();
+    auto* world = new G4LogicalVolume(new G4Box("World", 2. * m, 2. * m, 2. * m),
+                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
+    auto* worldPv = new G4PVPlacement(nullptr, G4ThreeVector(), world, "World", nullptr, false, 0);
+    auto* target = new G4LogicalVolume(new G4Box("Target", 0.9 * m, 1.9 * m, 1.9 * m),
+                                       nist->FindOrBuildMaterial(fMaterial), "Target");
+    new G4PVPlacement(nullptr, G4ThreeVector(0.9 * m, 0., 0.), target, "Target", world, false, 0);
+    return worldPv;
+  }
+
+ private:
+  const char* fMaterial;
+};
+
+class Beam : public G4VUserPrimaryGeneratorAction {
+ public:
+  explicit Beam(const Job& job) : fJob(job) {}
+  void GeneratePrimaries(G4Event* event) override {
+    fGun.SetParticleDefinition(G4ParticleTable::GetParticleTable()->FindParticle(fJob.particle));
+    fGun.SetParticleEnergy(fJob.energy * MeV);
+    fGun.SetParticleMomentumDirection(G4ThreeVector(1., 0., 0.));
+    fGun.SetParticlePosition(G4ThreeVector(-200. * mm, 0., 0.));
+    fGun.GeneratePrimaryVertex(event);
+  }
+
+ private:
+  Job fJob;
+  G4ParticleGun fGun{1};
+};
+
+class Scorer : public G4UserSteppingAction, public G4UserEventAction {
+ public:
+  explicit Scorer(const Job& job, Result& result) : fJob(job), fResult(result) {}
+
+  void BeginOfEventAction(const G4Event*) override {
+    fDeposit = 0.;
+    fLeaving = 0.;
+    fDeepest = -DBL_MAX;
+  }
+
+  void UserSteppingAction(const G4Step* step) override {
+    fResult.steps += 1.;
+    const G4double edep = step->GetTotalEnergyDeposit();
+    fDeposit += edep;
+    const G4StepPoint* pre = step->GetPreStepPoint();
+    const G4StepPoint* post = step->GetPostStepPoint();
+    const G4double x0 = pre->GetPosition().x(), x1 = post->GetPosition().x();
+    if (edep > 0.) Spread(edep, std::min(x0, x1), std::max(x0, x1));
+    const G4Track* track = step->GetTrack();
+    if (track->GetParentID() == 0) fDeepest = std::max(fDeepest, x1);
+    if (post->GetStepStatus() == fWorldBoundary) {
+      // A positron that leaves takes its own rest mass and that of the electron it would have
+      // annihilated with; pair production took both from the photon.
+      fLeaving += post->GetKineticEnergy();
+      if (track->GetDefinition() == G4Positron::Definition()) fLeaving += 2. * electron_mass_c2;
+    }
+  }
+
+  void EndOfEventAction(const G4Event* event) override {
+    const G4PrimaryParticle* primary = event->GetPrimaryVertex()->GetPrimary();
+    G4double e0 = primary->GetKineticEnergy();
+    // a positron primary brings the two masses its annihilation frees
+    if (primary->GetParticleDefinition() == G4Positron::Definition()) e0 += 2. * electron_mass_c2;
+    const G4double imbalance = std::abs(e0 - fDeposit - fLeaving) / e0;
+    fResult.worstImbalance = std::max(fResult.worstImbalance, imbalance);
+    if (fDeepest > 0.) {
+      const auto bin = static_cast<std::size_t>(fDeepest / fJob.binWidth);
+      if (bin < fResult.reached.size()) fResult.reached[bin] += 1.;
+    }
+  }
+
+ private:
+  // Deposit spread uniformly over [a, b] in depth; a step of no extent goes to its bin.
+  void Spread(G4double edep, G4double a, G4double b) {
+    std::vector<G4double>& dose = fResult.dose;
+    const G4double w = fJob.binWidth;
+    a = std::max(a, 0.);
+    if (b < 0.) return;
+    if (b - a < 1e-12 * w) {
+      const auto bin = static_cast<std::size_t>(a / w);
+      if (bin < dose.size()) dose[bin] += edep;
+      return;
+    }
+    const G4double perMm = edep / (b - a);
+    const auto first = static_cast<std::size_t>(a / w);
+    const auto last = std::min(static_cast<std::size_t>(b / w), dose.size() - 1);
+    for (std::size_t i = first; i <= last && i < dose.size(); ++i) {
+      const G4double lo = std::max(a, i * w), hi = std::min(b, (i + 1) * w);
+      if (hi > lo) dose[i] += perMm * (hi - lo);
+    }
+  }
+
+  Job fJob;
+  Result& fResult;
+  G4double fDeposit = 0., fLeaving = 0., fDeepest = 0.;
+};
+
+// Runs the job in a child process; ok is false when the child failed.
+inline Result Run(const Job& job) {
+  Result r;
+  r.dose.assign(job.bins, 0.);
+  r.reached.assign(job.bins, 0.);
+  const std::size_t n = static_cast<std::size_t>(job.bins);
+  const std::size_t words = 2 * n + 3;
+  int fds[2];
+  if (::pipe(fds) != 0) return r;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    auto* rm = new G4RunManager;
+    rm->SetVerboseLevel(0);
+    rm->SetUserInitialization(new HalfSpace(job.material));
+    if (job.emOnly) {
+      rm->SetUserInitialization(new EmOnlyList);
+    } else {
+      rm->SetUserInitialization(new FTFP_BERT(0));
+    }
+    rm->SetUserAction(new Beam(job));
+    auto* scorer = new Scorer(job, r);
+    rm->SetUserAction(static_cast<G4UserSteppingAction*>(scorer));
+    rm->SetUserAction(static_cast<G4UserEventAction*>(scorer));
+    rm->Initialize();
+    const auto t0 = std::chrono::steady_clock::now();
+    rm->BeamOn(job.primaries);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::vector<G4double> out(r.dose);
+    out.insert(out.end(), r.reached.begin(), r.reached.end());
+    out.push_back(r.worstImbalance);
+    out.push_back(r.steps);
+    out.push_back(r.seconds);
+    const char* p = reinterpret_cast<const char*>(out.data());
+    std::size_t left = words * sizeof(G4double);
+    while (left > 0) {
+      const ssize_t w = ::write(fds[1], p, left);
+      if (w <= 0) ::_exit(2);
+      p += w;
+      left -= static_cast<std::size_t>(w);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::vector<G4double> in(words);
+  char* p = reinterpret_cast<char*>(in.data());
+  std::size_t left = words * sizeof(G4double);
+  while (left > 0) {
+    const ssize_t got = ::read(fds[0], p, left);
+    if (got <= 0) break;
+    p += got;
+    left -= static_cast<std::size_t>(got);
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (left != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
+  std::copy(in.begin(), in.begin() + n, r.dose.begin());
+  std::copy(in.begin() + n, in.begin() + 2 * n, r.reached.begin());
+  r.worstImbalance = in[2 * n];
+  r.steps = in[2 * n + 1];
+  r.seconds = in[2 * n + 2];
+  r.ok = true;
+  return r;
+}
+
+// Distal depth [mm] where the depth-dose falls to `level` of its maximum (bin centres, linear
+// between them); the maximum is taken on a 5-bin running mean to keep noise out of it.
+inline G4double DistalDepth(const std::vector<G4double>& dose, G4double binWidth, G4double level) {
+  const std::size_t n = dose.size();
+  std::vector<G4double> smooth(n, 0.);
+  for (std::size_t i = 0; i < n; ++i) {
+    G4double s = 0.;
+    G4int k = 0;
+    for (std::size_t j = (i >= 2 ? i - 2 : 0); j <= std::min(n - 1, i + 2); ++j, ++k) s += dose[j];
+    smooth[i] = s / k;
+  }
+  const std::size_t peak =
+      static_cast<std::size_t>(std::max_element(smooth.begin(), smooth.end()) - smooth.begin());
+  const G4double cut = level * smooth[peak];
+  for (std::size_t i = peak; i + 1 < n; ++i) {
+    if (smooth[i] >= cut && smooth[i + 1] < cut) {
+      const G4double f = (smooth[i] - cut) / (smooth[i] - smooth[i + 1]);
+      return (i + 0.5 + f) * binWidth;
+    }
+  }
+  return -1.;
+}
+
+// Practical (extrapolated) range [mm] of a falling curve y(x) sampled at x_i = (i + offset) w:
+// the tangent at the steepest point (least-squares slope over +-half bins) taken down to y = 0.
+inline G4double PracticalRange(const std::vector<G4double>& y, G4double binWidth, G4double offset,
+                               G4int half) {
+  const G4int n = static_cast<G4int>(y.size());
+  G4double best = 0., x0 = -1., y0 = 0.;
+  for (G4int c = half; c + half < n; ++c) {
+    G4double sx = 0., sy = 0., sxx = 0., sxy = 0.;
+    const G4int m = 2 * half + 1;
+    for (G4int j = c - half; j <= c + half; ++j) {
+      const G4double x = (j + offset) * binWidth;
+      sx += x;
+      sy += y[j];
+      sxx += x * x;
+      sxy += x * y[j];
+    }
+    const G4double slope = (m * sxy - sx * sy) / (m * sxx - sx * sx);
+    if (slope < best) {
+      best = slope;
+      x0 = sx / m;
+      y0 = sy / m;
+    }
+  }
+  return best < 0. ? x0 - y0 / best : -1.;
+}
+
+}  // namespace em_tracking
