@@ -1,0 +1,142 @@
+// The window and orvel-batch go through the same controller and kernel: the same input and seed
+// give byte-identical files. Each case reseeds the engine before its request, as --seed does, and
+// runs in a process of its own, as orvel-batch does (CTest starts one per row).
+// ctest-rows: sameFileAsBatch:dedx sameFileAsBatch:mfp sameFileAsBatch:dose
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <CLHEP/Random/Random.h>
+
+#include "DoseDialog.h"
+#include "G4NistManager.hh"
+#include "MFP_Dialog.h"
+#include "MainWindow.h"
+#include "ModalDriver.h"
+#include "RunFrame.h"
+#include "SimulationController.h"
+
+namespace {
+
+class AnsweringWindow : public MainWindow {
+ public:
+  QString answer;
+
+ protected:
+  QString askOutputFile(const QString&) override { return answer; }
+};
+
+QPushButton* buttonWithText(QWidget* parent, const QString& text) {
+  for (QPushButton* b : parent->findChildren<QPushButton*>()) {
+    if (b->text() == text) return b;
+  }
+  return nullptr;
+}
+
+// Types the texts into the dialog's line edits row by row and picks "MeV" in every unit box.
+void fillInMeV(QDialog* dialog, const QStringList& texts) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+  int next = 0;
+  for (int row = 1; row <= grid->rowCount(); ++row) {
+    QLayoutItem* edit = grid->itemAtPosition(row, 2);
+    if (auto* line = edit ? qobject_cast<QLineEdit*>(edit->widget()) : nullptr) {
+      if (next < texts.size()) line->setText(texts[next++]);
+    }
+    QLayoutItem* unit = grid->itemAtPosition(row, 3);
+    if (auto* box = unit ? qobject_cast<QComboBox*>(unit->widget()) : nullptr) {
+      box->setCurrentIndex(2);
+    }
+  }
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+constexpr long kSeed = 4242;
+
+}  // namespace
+
+class GuiBatchParityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sameFileAsBatch_data();
+  void sameFileAsBatch();
+};
+
+void GuiBatchParityTest::sameFileAsBatch_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("dialogClass");
+  QTest::addColumn<QString>("symbol");
+  QTest::addColumn<QString>("particle");
+  QTest::addColumn<QStringList>("typed");
+  QTest::addColumn<QStringList>("batchArgs");
+  // Dialog rows: MFP_Dialog is maximum, minimum, steps, particles per step; DoseDialog is energy,
+  // bins.
+  QTest::newRow("dedx") << "Run: Find dE/dX" << "MFP_Dialog" << "Al" << "Proton"
+                        << QStringList{"100", "1", "5", "1"}
+                        << QStringList{"dedx", "--min", "1MeV", "--max", "100MeV", "--steps", "5"};
+  QTest::newRow("mfp") << "Run: Find mean free paths" << "MFP_Dialog" << "Fe" << "Neutron"
+                       << QStringList{"20", "2", "3", "200"}
+                       << QStringList{"mfp", "--min", "2MeV", "--max", "20MeV", "--steps", "3",
+                                      "--per-step", "200"};
+  QTest::newRow("dose") << "Run: find dose vs. depth" << "DoseDialog" << "Cu" << "Electron"
+                        << QStringList{"5", "25"}
+                        << QStringList{"dose", "--energy", "5MeV", "--bins", "25"};
+}
+
+void GuiBatchParityTest::sameFileAsBatch() {
+  QFETCH(QString, button);
+  QFETCH(QString, dialogClass);
+  QFETCH(QString, symbol);
+  QFETCH(QString, particle);
+  QFETCH(QStringList, typed);
+  QFETCH(QStringList, batchArgs);
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString guiFile = dir.filePath(QStringLiteral("gui.tsv"));
+  const QString batchFile = dir.filePath(QStringLiteral("batch.tsv"));
+
+  AnsweringWindow window;
+  window.answer = guiFile;
+  SimulationController* controller = window.getController();
+  controller->setTargetMaterial(G4NistManager::Instance()->FindOrBuildMaterial(
+      ("G4_" + symbol).toStdString(), true, false));
+  controller->setParticleName(particle.toStdString());
+
+  QString seenClass;
+  auto answer = orvel_test::answerModal<QDialog>([&](QDialog* d) {
+    seenClass = QString::fromLatin1(d->metaObject()->className());
+    fillInMeV(d, typed);
+    buttonWithText(d, QStringLiteral("Run"))->click();
+  });
+  CLHEP::HepRandom::setTheSeed(kSeed);
+  buttonWithText(window.findChild<RunFrame*>(), button)->click();
+  QVERIFY(answer->found);
+  QCOMPARE(seenClass, dialogClass);
+
+  QProcess batch;
+  QStringList args = batchArgs;
+  args << "--material" << symbol << "--particle" << particle << "--seed"
+       << QString::number(kSeed) << "--quiet" << "--out" << batchFile;
+  batch.start(QStringLiteral(ORVEL_BATCH_EXE), args);
+  QVERIFY(batch.waitForFinished(120000));
+  QCOMPARE(batch.exitCode(), 0);
+
+  const QByteArray fromGui = readAll(guiFile);
+  QVERIFY2(!fromGui.isEmpty(), "the window wrote no file");
+  QCOMPARE(fromGui, readAll(batchFile));
+}
+
+QTEST_MAIN(GuiBatchParityTest)
+#include "GuiBatchParity_test.moc"
