@@ -21,6 +21,10 @@ constexpr G4double kW[kNg] = {0.0471753363865118, 0.1069393259953184, 0.16007832
                               0.2491470458134028, 0.2334925365383548, 0.2031674267230659,
                               0.1600783285433462, 0.1069393259953184, 0.0471753363865118};
 
+// Radiation logarithms L_rad, L'_rad of H, He, Li, Be (Tsai 1974, Table B.2).
+constexpr G4double kLrad[4] = {5.31, 4.79, 4.74, 4.71};
+constexpr G4double kLprad[4] = {6.144, 5.621, 5.805, 5.924};
+
 // Coulomb correction f(Z) of Davies, Bethe and Maximon (1954), Tsai eq. 3.3.
 G4double CoulombCorrection(G4int Z)
 {
@@ -59,9 +63,9 @@ G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
   return sum;
 }
 
-}  // namespace
-
-G4double ScaledDifferentialXS(G4int Z, G4double T, G4double k)
+// Tsai's screened high-energy form; also gives the screening factor of its nuclear term and
+// the ratio of its atomic-electron to its nuclear term, for the low-energy form.
+G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* electronRatio)
 {
   const G4double me = CLHEP::electron_mass_c2;
   const G4double e = T + me;  // total energy before
@@ -69,23 +73,95 @@ G4double ScaledDifferentialXS(G4int Z, G4double T, G4double k)
   if (k <= 0. || ep <= me) return 0.;
   const G4double y = k / e;
   const G4double z13 = std::cbrt(G4double(Z));
-  const G4double g = 100. * me * k / (e * ep * z13);
-  const G4double eps = g / z13;
+  // For Z <= 4 the Thomas-Fermi atom is too small: Tsai's Hartree-Fock radiation logarithms
+  // (his Table B.2) set the complete-screening limits. Scaling the screening variables by
+  // exp(dL) and adding 4 dL keeps the unscreened limit, so only the atomic radius changes.
+  const G4double dL = (Z >= 1 && Z <= 4) ? kLrad[Z - 1] - std::log(184.15 / z13) : 0.;
+  const G4double dLp = (Z >= 1 && Z <= 4) ? kLprad[Z - 1] - std::log(1194. / (z13 * z13)) : 0.;
+  const G4double g = 100. * me * k / (e * ep * z13) * std::exp(dL);
+  const G4double eps = 100. * me * k / (e * ep * z13 * z13) * std::exp(dLp);
   const G4double lnZ = std::log(G4double(Z));
-  const G4double phi1 = 20.863 - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
+  const G4double phi1 = 20.863 + 4. * dL - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
                         4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
   const G4double phi12 = (2. / 3.) / (1. + 6.5 * g + 6. * g * g);
-  const G4double psi1 = 28.340 - 2. * std::log(1. + std::pow(3.621 * eps, 2)) -
+  const G4double psi1 = 28.340 + 4. * dLp - 2. * std::log(1. + std::pow(3.621 * eps, 2)) -
                         4. * (1. - 0.7 * std::exp(-8. * eps) - 0.3 * std::exp(-29.2 * eps));
   const G4double psi12 = (2. / 3.) / (1. + 40. * eps + 400. * eps * eps);
   const G4double f = CoulombCorrection(Z);
   const G4double zz = G4double(Z) * Z;
   const G4double nucl = std::max(zz * (0.25 * phi1 - lnZ / 3. - f), 0.);
   const G4double elec = std::max(Z * (0.25 * psi1 - 2. * lnZ / 3.), 0.);
+  if (screening != nullptr) {
+    // nuclear term over its unscreened limit ln(2 E E' / k) - 1/2 (energies in m c^2)
+    const G4double n0 = std::max(0.25 * phi1 - lnZ / 3., 0.);
+    const G4double unscreened = std::log(2. * e * ep / (k * me)) - 0.5;
+    *screening = unscreened > 0. ? std::min(n0 / unscreened, 1.) : 1.;
+    *electronRatio = n0 > 0. ? std::max(0.25 * psi1 - 2. * lnZ / 3., 0.) / n0 : 0.;
+  }
   const G4double main = (4. / 3. - 4. / 3. * y + y * y) * (nucl + elec);
   const G4double rest = (1. - y) * (zz * phi12 + Z * psi12) / 8.;
   return 4. * CLHEP::fine_structure_const * CLHEP::classic_electr_radius *
          CLHEP::classic_electr_radius * std::max(main + rest, 0.);
+}
+
+
+// Bethe-Heitler cross section without screening in the Born approximation for any energy (Koch
+// and Motz, Rev. Mod. Phys. 31 (1959) 920, formula 3BN), as k dsigma/dk / (Z^2 alpha r_e^2).
+G4double BornUnscreened(G4double T, G4double k)
+{
+  const G4double me = CLHEP::electron_mass_c2;
+  const G4double e0 = T / me + 1., kk = k / me, e = e0 - kk;
+  if (kk <= 0. || e <= 1.) return 0.;
+  const G4double p0 = std::sqrt(e0 * e0 - 1.), p = std::sqrt(e * e - 1.);
+  const G4double eps0 = std::log((e0 + p0) / (e0 - p0)), eps = std::log((e + p) / (e - p));
+  const G4double l = 2. * std::log((e0 * e + p0 * p - 1.) / kk);
+  const G4double pp = p0 * p, p03 = p0 * p0 * p0, p3 = p * p * p;
+  const G4double a = 4. / 3. - 2. * e0 * e * (p * p + p0 * p0) / (pp * pp) + eps0 * e / p03 +
+                     eps * e0 / p3 - eps * eps0 / pp;
+  const G4double b = 8. * e0 * e / (3. * pp) + kk * kk * (e0 * e0 * e * e + pp * pp) / (p03 * p3) +
+                     0.5 * kk / pp *
+                         (eps0 * (e0 * e + p0 * p0) / p03 - eps * (e0 * e + p * p) / p3 +
+                          2. * kk * e0 * e / (pp * pp));
+  return std::max(p / p0 * (a + l * b), 0.);
+}
+
+// Elwert's factor: the ratio of the Coulomb (Sommerfeld) normalisations of the electron waves
+// before and after the emission; it corrects the Born result for the nuclear attraction at low
+// speed (Koch and Motz 1959, section II.B).
+G4double ElwertFactor(G4int Z, G4double T, G4double k)
+{
+  const G4double me = CLHEP::electron_mass_c2;
+  auto beta = [me](G4double t) {
+    const G4double g = t / me + 1.;
+    return std::sqrt(1. - 1. / (g * g));
+  };
+  const G4double b0 = beta(T), b = beta(T - k);
+  if (b <= 0.) return 1.;
+  const G4double a = CLHEP::twopi * CLHEP::fine_structure_const * Z;
+  return b0 / b * (-std::expm1(-a / b0)) / (-std::expm1(-a / b));
+}
+
+}  // namespace
+
+// Below kLowJoin the nuclear part is the Born, unscreened 3BN cross section with Elwert's factor
+// and the screening factor of Tsai's form (the Coulomb correction of Davies, Bethe and Maximon
+// assumes ultrarelativistic electrons and has the wrong sign at low energy); above kHighJoin
+// Tsai's form with that correction holds. In between the two are interpolated in ln T, as
+// Seltzer and Berger (1985) bridged their low- and high-energy results from 2 to 50 MeV.
+G4double ScaledDifferentialXS(G4int Z, G4double T, G4double k)
+{
+  constexpr G4double kLowJoin = 2.;    // [MeV]
+  constexpr G4double kHighJoin = 50.;  // [MeV]
+  if (T >= kHighJoin) return TsaiXS(Z, T, k, nullptr, nullptr);
+  G4double s = 1., ratio = 0.;
+  const G4double high = TsaiXS(Z, T, k, &s, &ratio);
+  const G4double zz = G4double(Z) * Z;
+  const G4double low = CLHEP::fine_structure_const * CLHEP::classic_electr_radius *
+                       CLHEP::classic_electr_radius * BornUnscreened(T, k) * s *
+                       (zz * ElwertFactor(Z, T, k) + Z * ratio);
+  if (T <= kLowJoin) return low;
+  const G4double w = std::log(T / kLowJoin) / std::log(kHighJoin / kLowJoin);
+  return (1. - w) * low + w * high;
 }
 
 G4double RadiativeDEDX(const G4EmLossMaterial& mat, G4double T, G4double cut)
