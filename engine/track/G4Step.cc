@@ -34,8 +34,14 @@ void G4Step::InitializeStep(G4Track* track) {
   pre.SetMaterial(volume ? volume->GetLogicalVolume()->GetMaterial() : nullptr);
   pre.SetMaterialCutsCouple(volume ? volume->GetLogicalVolume()->GetMaterialCutsCouple()
                                    : nullptr);
-  pre.SetStepStatus(fUndefined);
-  pre.SetProcessDefinedStep(nullptr);
+  // The new step starts where the last one of this track ended, so a process can tell that the
+  // track has just entered through a boundary.
+  const G4StepStatus carried =
+      track->GetCurrentStepNumber() > 1 ? fPostStepPoint.GetStepStatus() : fUndefined;
+  const G4VProcess* carriedProcess =
+      track->GetCurrentStepNumber() > 1 ? fPostStepPoint.GetProcessDefinedStep() : nullptr;
+  pre.SetStepStatus(carried);
+  pre.SetProcessDefinedStep(carriedProcess);
   fPostStepPoint = pre;
 }
 

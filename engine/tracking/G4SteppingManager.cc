@@ -1,5 +1,6 @@
 #include "G4SteppingManager.hh"
 
+#include <algorithm>
 #include <set>
 
 #include "G4Exception.hh"
@@ -135,6 +136,9 @@ G4StepStatus G4SteppingManager::Stepping() {
     fStepStatus = fWorldBoundary;
   }
   post->SetStepStatus(fStepStatus);
+  // The safety was found at the pre-step point; moving shrinks it by at most the displacement.
+  const G4double moved = (post->GetPosition() - fStep->GetPreStepPoint()->GetPosition()).mag();
+  fSafety = std::max(0.0, fSafety - moved);
   post->SetSafety(fSafety);
   fTrack->AddTrackLength(fStep->GetStepLength());
   fPreviousStepSize = fStep->GetStepLength();
