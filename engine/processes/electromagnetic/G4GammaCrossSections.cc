@@ -109,6 +109,59 @@ G4double RayleighPerAtom(G4int Z, G4double energy) {
   return XrlBarn(&CSb_Rayl, Z, kXrlMax) * r * r;
 }
 
+namespace {
+
+// Fraction of the Davies-Bethe-Maximon correction applied, photon energy k in m c^2. That
+// correction is derived for ultrarelativistic leptons; the Born value stands at k <= 4 (each
+// lepton near m c^2) and the full correction from 100 MeV, joined linearly in ln k. The true
+// intermediate-energy behaviour (Overbo, Mork and Olsen) is not modelled.
+G4double CoulombWeight(G4double k) {
+  const G4double kLow = 4., kFull = 100. * MeV / electron_mass_c2;
+  if (k <= kLow) return 0.;
+  if (k >= kFull) return 1.;
+  return std::log(k / kLow) / std::log(kFull / kLow);
+}
+
+// Unscreened Born total of pair production in the field of a point charge, per alpha re^2 Z^2
+// (Maximon 1968, J. Res. NBS 72B, 79): his threshold expansion below k = 4, his high-energy
+// series above; they meet to 0.1%.
+G4double BornPairTotal(G4double k) {
+  if (k <= 2.) return 0.;
+  if (k < 4.) {
+    const G4double e = (2. * k - 4.) / (2. + k + 2. * std::sqrt(2. * k));
+    const G4double r = (k - 2.) / k;
+    return 2. * pi / 3. * r * r * r *
+           (1. + e / 2. + 23. * e * e / 40. + 11. * e * e * e / 60. +
+            29. * e * e * e * e / 960.);
+  }
+  const G4double L = std::log(2. * k), y = 2. / k;
+  const G4double zeta3 = 1.2020569031595943;
+  return 28. / 9. * L - 218. / 27. +
+         y * y * (6. * L - 3.5 + 2. / 3. * L * L * L - L * L - pi * pi / 3. * L + 2. * zeta3 +
+                  pi * pi / 6.) -
+         std::pow(y, 4) * (3. / 16. * L + 1. / 8.) -
+         std::pow(y, 6) * (29. / (9. * 256.) * L - 77. / (27. * 512.));
+}
+
+// Triplet total without screening, per alpha re^2 per electron, above k = 14: the high-energy
+// Born value with the electron's recoil in the 1/k term (Haug 1981, Z. Naturforsch. 36a, 413).
+// Below k = 14 it falls to the threshold 4 m c^2 as (k - 4)^2, the three-body phase space of
+// slow final leptons; the rise in between is not modelled more closely.
+G4double TripletTotal(G4double k) {
+  const G4double kJoin = 14.;
+  if (k <= 4.) return 0.;
+  auto highEnergy = [](G4double q) {
+    const G4double L = std::log(2. * q);
+    return 28. / 9. * L - 218. / 27. +
+           (-4. / 3. * L * L * L + 3. * L * L - 6.84 * L + 21.51) / q;
+  };
+  if (k >= kJoin) return highEnergy(k);
+  const G4double r = (k - 4.) / (kJoin - 4.);
+  return highEnergy(kJoin) * r * r;
+}
+
+}  // namespace
+
 G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear) {
   const G4double eps0 = electron_mass_c2 / energy;
   if (eps <= eps0 || eps >= 1. - eps0) return 0.;
@@ -119,7 +172,7 @@ G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear
   G4double v = 0.;
   if (nuclear) {
     const G4double g = 100. * eps0 / (x * z3);
-    const G4double f = CoulombCorrection(Z);
+    const G4double f = CoulombWeight(1. / eps0) * CoulombCorrection(Z);
     const G4double t1 = Phi1(g) - 4. / 3. * lnZ - 4. * f;
     const G4double t2 = Phi2(g) - 4. / 3. * lnZ - 4. * f;
     v = Z * Z * (a * t1 + 2. / 3. * x * t2);
@@ -133,28 +186,60 @@ G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear
 }
 
 namespace {
-G4double IntegratePair(G4int Z, G4double energy, G4bool nuclear) {
+
+// Same high-energy form without screening or Coulomb correction, per atom and unit eps.
+G4double PairDifferentialUnscreened(G4int Zfactor, G4double energy, G4double eps) {
+  const G4double eps0 = electron_mass_c2 / energy;
+  if (eps <= eps0 || eps >= 1. - eps0) return 0.;
+  const G4double x = eps * (1. - eps);
+  const G4double a = eps * eps + (1. - eps) * (1. - eps);
+  const G4double t = 4. * std::log(2. * x / eps0) - 2.;
+  return std::max(0., Zfactor * (a + 2. / 3. * x) * t) * fine_structure_const *
+         classic_electr_radius * classic_electr_radius;
+}
+
+template <typename F>
+G4double IntegrateSharing(G4double energy, F dcs) {
   const G4double eps0 = electron_mass_c2 / energy;
   // symmetric in eps <-> 1 - eps: twice the integral over [eps0, 1/2]
   const G4double lo = eps0, hi = 0.5;
   const G4double mid = 0.5 * (lo + hi), half = 0.5 * (hi - lo);
   G4double sum = 0.;
   for (int i = 0; i < 16; ++i) {
-    sum += kGw[i] * (PairDifferential(Z, energy, mid + half * kGx[i], nuclear) +
-                     PairDifferential(Z, energy, mid - half * kGx[i], nuclear));
+    sum += kGw[i] * (dcs(mid + half * kGx[i]) + dcs(mid - half * kGx[i]));
   }
   return 2. * half * sum;
 }
+
+// Screening (and Coulomb) factor: the high-energy screened integral over the unscreened one.
+// Screening matters only where momentum transfers are small; at k <= 4 it is negligible and the
+// unscreened high-energy form itself is no longer meaningful, so the factor is 1 there.
+G4double ScreeningFactor(G4int Z, G4double energy, G4bool nuclear) {
+  const G4double k = energy / electron_mass_c2;
+  if (k <= 4.) return 1.;
+  const G4int zf = nuclear ? Z * Z : Z;
+  const G4double bare = IntegrateSharing(
+      energy, [&](G4double e) { return PairDifferentialUnscreened(zf, energy, e); });
+  if (bare <= 0.) return 1.;
+  const G4double screened = IntegrateSharing(
+      energy, [&](G4double e) { return PairDifferential(Z, energy, e, nuclear); });
+  return std::min(1., screened / bare);
+}
+
 }  // namespace
 
 G4double PairNuclearPerAtom(G4int Z, G4double energy) {
-  if (energy <= 2. * electron_mass_c2) return 0.;
-  return IntegratePair(Z, energy, true);
+  const G4double k = energy / electron_mass_c2;
+  if (k <= 2.) return 0.;
+  return fine_structure_const * classic_electr_radius * classic_electr_radius * Z * Z *
+         BornPairTotal(k) * ScreeningFactor(Z, energy, true);
 }
 
 G4double PairElectronPerAtom(G4int Z, G4double energy) {
-  if (energy <= 4. * electron_mass_c2) return 0.;
-  return IntegratePair(Z, energy, false);
+  const G4double k = energy / electron_mass_c2;
+  if (k <= 4.) return 0.;
+  return fine_structure_const * classic_electr_radius * classic_electr_radius * Z *
+         TripletTotal(k) * ScreeningFactor(Z, energy, false);
 }
 
 G4double PairPerAtom(G4int Z, G4double energy) {

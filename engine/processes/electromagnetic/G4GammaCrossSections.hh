@@ -11,10 +11,14 @@
 //    fading as 1/E (the deficit comes from the forward cone, which narrows as 1/E).
 //  - coherent (Rayleigh): xraylib's form-factor cross section below the limit; above it the
 //    high-energy form of the form-factor integral, which falls as 1/E^2.
-//  - pair production: the Bethe-Heitler cross section with Thomas-Fermi screening and the
-//    Davies-Bethe-Maximon Coulomb correction (Tsai 1974, Rev. Mod. Phys. 46, 815), integrated
-//    over the energy sharing; the electron-field (triplet) part from the same formula with the
-//    atomic-electron screening of Tsai and the triplet threshold 4 m c^2.
+//  - pair production, nuclear field: Maximon's exact unscreened Born total (1968) times the ratio
+//    of the screened to the unscreened high-energy integral over the energy sharing (Thomas-Fermi
+//    screening of Tsai 1974, Rev. Mod. Phys. 46, 815). The Davies-Bethe-Maximon Coulomb
+//    correction enters that ratio, rising from none at 2 MeV to full at 100 MeV; its true
+//    intermediate-energy form is not modelled (Pb runs up to 6% under XCOM at 2-6 MeV).
+//  - pair production, electron field (triplet): the high-energy series with the recoil term of
+//    Haug (1981) above 7 MeV, a (k - 4)^2 threshold rise below, with Tsai's atomic-electron
+//    screening ratio.
 // Energies in MeV, cross sections in mm2 (internal units).
 #pragma once
 
@@ -37,8 +41,8 @@ G4double PairPerAtom(G4int Z, G4double energy);
 G4double KleinNishinaPerElectron(G4double energy);
 
 // Differential pair cross section in the electron's share eps = E_total(e-) / E_gamma, per atom
-// and unit eps [mm2], for the given effective "target charge factor" and screening (used by the
-// final-state sampler too). nuclear = false gives the electron-field form.
+// and unit eps [mm2], high-energy screened form (the sampler's shape; the totals above rescale
+// its integral to the Born value). nuclear = false gives the electron-field form.
 G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear);
 
 // Absorption-edge energies of the element known to xraylib (K, L1-L3, M1-M5) [MeV].
