@@ -81,9 +81,10 @@ G4double G4EmCalculator::GetCSDARange(G4double T, const G4ParticleDefinition* p,
 {
   if (p == nullptr || m == nullptr || T <= 0.) return 0.;
   if (G4EmChargedLoss::Classify(*p) == G4EmLossKind::kNone) return DBL_MAX;
-  // Integral of dT / S(T) in ln T, from 1 keV (the start is the range there at S ~ sqrt(T),
-  // 2 T / S) upwards with Simpson's rule on a fine log grid.
-  const G4double t0 = std::min(1. * CLHEP::keV, T);
+  // Integral of dT / S(T) in ln T with Simpson's rule on a fine log grid, from 1 eV, where every
+  // model loses energy as the velocity (S ~ sqrt(T)), so the range below it is exactly 2 T / S.
+  // Starting higher would take that form where the loss still falls as T grows, and overcount.
+  const G4double t0 = std::min(1. * CLHEP::eV, T);
   G4double range = 2. * t0 / ComputeTotalDEDX(t0, p, m);
   if (T <= t0) return range;
   const G4int n = 2 * G4int(std::ceil(50. * std::log10(T / t0)));
