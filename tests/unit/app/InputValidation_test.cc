@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,9 @@ struct Case {
   bool ok;
   double value;
 };
+
+// Names each case by its text in test listings.
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ParseFieldTable : public ::testing::TestWithParam<Case> {};
 
