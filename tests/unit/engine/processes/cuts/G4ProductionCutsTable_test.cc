@@ -4,6 +4,7 @@
 
 #include "G4Electron.hh"
 #include "G4Gamma.hh"
+#include "G4Material.hh"
 #include "G4NistManager.hh"
 #include "G4Positron.hh"
 #include "G4Proton.hh"
@@ -39,7 +40,9 @@ TEST(G4ProductionCutsTable, ThresholdsForTheDefaultCut) {
 
 TEST(G4ProductionCutsTable, CouplesAreReusedAndFlaggedOnlyWhenNew) {
   auto* table = G4ProductionCutsTable::GetProductionCutsTable();
-  const G4Material* cu = G4NistManager::Instance()->FindOrBuildMaterial("G4_Cu");
+  // A material of its own: another test in this process may already have tables for G4_Cu.
+  const G4Material* cu = new G4Material("CutsTableTestCopper", 29., 63.546 * g / mole,
+                                        8.96 * g / cm3);
   const G4MaterialCutsCouple* couple = table->FindOrBuildCouple(cu);
   EXPECT_EQ(table->FindOrBuildCouple(cu), couple);
   EXPECT_TRUE(couple->IsRecalcNeeded());
