@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "G4Material.hh"
 #include "G4NistManager.hh"
 #include "G4SystemOfUnits.hh"
+#include "SharedTable.h"
 
 namespace {
 
@@ -28,24 +27,13 @@ struct XcomRow {
 };
 
 std::vector<XcomRow> ReadXcom() {
-  std::ifstream in(std::string(ORVEL_SHARED_DIR) + "/reference/xcom.tsv");
+  // Columns: material, Z, energy [MeV], five cross sections [barn] (coherent, incoherent,
+  // photoelectric, pair in the nuclear and in the electron field), the same five [cm2/g], total
+  // and total without coherent [cm2/g].
   std::vector<XcomRow> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::istringstream s(line);
-    XcomRow r;
-    double skip;
-    s >> r.symbol >> r.Z >> r.energy;
-    s >> skip >> skip >> skip >> r.pairNuclear >> r.pairElectron;
-    for (int i = 0; i < 5; ++i) s >> skip;  // the five in cm2/g
-    s >> r.total >> r.noCoherent;
-    rows.push_back(r);
+  for (const auto& c : orvel_test::ReadSharedTable("reference/xcom.tsv")) {
+    rows.push_back({c[0], std::stoi(c[1]), std::stod(c[2]), std::stod(c[6]), std::stod(c[7]),
+                    std::stod(c[13]), std::stod(c[14])});
   }
   return rows;
 }

@@ -1,34 +1,19 @@
 // Nucleon-nucleus cross sections against measurements (figures in ORVEL_SHARED_DIR/reference).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "G4NucleonNucleusXS.hh"
 #include "G4SystemOfUnits.hh"
+#include "SharedTable.h"
 
 namespace {
 
-std::vector<std::vector<std::string>> ReadTsv(const std::string& name) {
-  std::ifstream in(std::string(ORVEL_SHARED_DIR) + "/reference/" + name);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) { header = false; continue; }
-    std::vector<std::string> cells;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, '\t')) cells.push_back(cell);
-    rows.push_back(cells);
-  }
-  return rows;
+orvel_test::TableRows ReadTsv(const std::string& name) {
+  return orvel_test::ReadSharedTable("reference/" + name);
 }
 
 struct Target { int Z; double amass; };
@@ -38,15 +23,7 @@ const std::map<std::string, Target> kTargets = {
 // The evaluation's proton inelastic [mb] at a tabulated target and energy, as published in the
 // shared data table (read here only to show the model returns it unchanged).
 double EvaluatedProtonInelastic(int Z, double energyMeV) {
-  std::ifstream in(std::string(ORVEL_SHARED_DIR) + "/data/nucleon_xs_barashenkov.tsv");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line[0])))
-      continue;
-    std::vector<std::string> c;
-    std::stringstream ss(line);
-    std::string cell;
-    while (std::getline(ss, cell, '\t')) c.push_back(cell);
+  for (const auto& c : orvel_test::ReadSharedTable("data/nucleon_xs_barashenkov.tsv")) {
     if (c.size() >= 7 && std::stoi(c[0]) == Z && std::fabs(std::stod(c[2]) - energyMeV) < 1e-9)
       return std::stod(c[6]);
   }
@@ -126,21 +103,8 @@ TEST(HadronicXSValidation, NeutronTotalWithinFifteenPercentOfAbfalterer) {
 TEST(HadronicXSValidation, ThermalScatteringPlusAbsorptionMatchesTable) {
   // Element masses [g/mol] from the shared element table.
   std::map<int, double> amass;
-  {
-    std::ifstream in(std::string(ORVEL_SHARED_DIR) + "/data/elements.tsv");
-    std::string line;
-    bool header = true;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      if (header) { header = false; continue; }
-      std::stringstream ss(line);
-      std::string z, sym, name, mass;
-      std::getline(ss, z, '\t');
-      std::getline(ss, sym, '\t');
-      std::getline(ss, name, '\t');
-      std::getline(ss, mass, '\t');
-      amass[std::stoi(z)] = std::stod(mass);
-    }
+  for (const auto& c : orvel_test::ReadSharedTable("data/elements.tsv")) {
+    amass[std::stoi(c[0])] = std::stod(c[3]);
   }
   const auto rows = ReadTsv("neutron_thermal.tsv");
   ASSERT_FALSE(rows.empty());

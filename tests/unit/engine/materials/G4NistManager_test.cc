@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "G4Material.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
+#include "SharedTable.h"
 
 namespace {
 struct ElementRow {
@@ -22,31 +21,9 @@ struct ElementRow {
 };
 
 std::vector<ElementRow> ReadElements() {
-  std::ifstream in(std::string(ORVEL_SHARED_DIR) + "/data/elements.tsv");
   std::vector<ElementRow> rows;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::istringstream fields(line);
-    ElementRow r;
-    std::string name;
-    std::getline(fields, line, '\t');
-    r.Z = std::stoi(line);
-    std::getline(fields, r.symbol, '\t');
-    std::getline(fields, name, '\t');
-    std::getline(fields, line, '\t');
-    r.molarMass = std::stod(line);
-    std::getline(fields, line, '\t');
-    r.density = std::stod(line);
-    std::getline(fields, line, '\t');
-    r.I = std::stod(line);
-    std::getline(fields, r.state, '\t');
-    rows.push_back(r);
+  for (const auto& c : orvel_test::ReadSharedTable("data/elements.tsv")) {
+    rows.push_back({std::stoi(c[0]), c[1], std::stod(c[3]), std::stod(c[4]), std::stod(c[5]), c[6]});
   }
   return rows;
 }
