@@ -25,18 +25,33 @@ const G4double kEmax = 100. * TeV;
 // <r> / sqrt(t^2 - z^2): the chord and the path differ by the lateral excursion; the fraction
 // of it that ends up sideways at the end point (rather than lost to back-and-forth) is ~0.7.
 constexpr G4double kLateralFraction = 0.73;
+// Mixed scheme: collisions above the cut angle are taken one by one, about this many per
+// transport mean free path; the rest are many small ones summed into one soft deflection.
+constexpr G4double kHardPerLambda1 = 8.;
 
-// Screening a of the Wentzel distribution with mean 1 - cos theta equal to m (0 < m < 1).
-G4double WentzelScreening(G4double m) {
-  auto mean = [](G4double a) {
-    return 2. * a * ((1. + a) * std::log1p(1. / a) - 1.);
-  };
-  G4double lo = std::log(1e-14), hi = std::log(1e8);
-  for (int i = 0; i < 60; ++i) {
-    const G4double mid = 0.5 * (lo + hi);
-    if (mean(std::exp(mid)) < m) lo = mid; else hi = mid;
+// Poisson number with mean m (m is at most a few tens here: the product method is enough).
+G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
+  const G4double limit = std::exp(-m);
+  G4double p = rng.flat();
+  G4int n = 0;
+  while (p > limit) {
+    p *= rng.flat();
+    ++n;
   }
-  return std::exp(0.5 * (lo + hi));
+  return n;
+}
+
+// Soft part of the mixed scheme: many small deflections add up to a near-Gaussian in theta,
+// taken as w = 1 - cos theta exponential with scale b on [0, 2] (isotropic as b grows); b is
+// set so that <w> = m.
+G4double SampleSoftCos(G4double m, CLHEP::HepRandomEngine& rng) {
+  if (m > 0.9) return 2. * rng.flat() - 1.;
+  G4double b = m;
+  for (int i = 0; i < 8; ++i) b = m + 2. / std::expm1(2. / b);
+  const G4double u = rng.flat();
+  // inverse of the truncated exponential: w = -b ln(1 - u (1 - e^{-2/b}))
+  const G4double w = -b * std::log1p(-u * (-std::expm1(-2. / b)));
+  return std::clamp(1. - w, -1., 1.);
 }
 }  // namespace
 
@@ -47,9 +62,11 @@ G4VMscProcess::G4VMscProcess(const G4String& name, G4bool boundaryLimit)
   enablePostStepDoIt = false;
 }
 
-G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double nucleons, G4double T,
-                                                     G4double mass, G4double charge) {
+G4double G4VMscProcess::ScreeningPerAtom(G4int Z, G4double nucleons, G4double T, G4double mass,
+                                         G4double charge, G4double& screening, G4double& wMax) {
   const G4double pc2 = T * (T + 2. * mass);  // (p c)^2
+  screening = 1.;
+  wMax = 2.;
   if (pc2 <= 0.) return 0.;
   const G4double etot = T + mass;
   const G4double beta2 = pc2 / (etot * etot);
@@ -57,14 +74,21 @@ G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double nucleons,
   // Moliere's screening parameter with the Thomas-Fermi radius 0.885 a0 Z^-1/3
   const G4double aTF = 0.88534 * Bohr_radius / std::cbrt(static_cast<G4double>(Z));
   const G4double az = fine_structure_const * Z * charge;
-  const G4double A = hbarc * hbarc / (4. * pc2 * aTF * aTF) * (1.13 + 3.76 * az * az / beta2);
-  const G4double k = charge * classic_electr_radius * electron_mass_c2 / pbc;
+  screening = hbarc * hbarc / (4. * pc2 * aTF * aTF) * (1.13 + 3.76 * az * az / beta2);
   // the nucleus is not a point: no scattering beyond the momentum transfer hbar / R_N, which
   // cuts the large-angle tail of heavy particles (R_N = 1.27 fm A^1/3)
   const G4double rN = 1.27 * fermi * std::cbrt(nucleons);
-  const G4double wMax = std::min(2., hbarc * hbarc / (2. * pc2 * rN * rN));
-  return twopi * Z * (Z + 1.) * k * k *
-         (std::log1p(wMax / (2. * A)) - wMax / (wMax + 2. * A));
+  wMax = std::min(2., hbarc * hbarc / (2. * pc2 * rN * rN));
+  const G4double k = charge * classic_electr_radius * electron_mass_c2 / pbc;
+  return twopi * Z * (Z + 1.) * k * k;
+}
+
+G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double nucleons, G4double T,
+                                                     G4double mass, G4double charge) {
+  G4double a = 0., wMax = 0.;
+  const G4double c = ScreeningPerAtom(Z, nucleons, T, mass, charge, a, wMax);
+  // dsigma/dw = c / (w + 2a)^2 with w = 1 - cos theta; first moment over [0, wMax]
+  return c * (std::log1p(wMax / (2. * a)) - wMax / (wMax + 2. * a));
 }
 
 void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
@@ -85,16 +109,27 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
     t.lambda1.resize(n);
     t.range.resize(n);
     t.kappa.resize(n);
+    t.screening.resize(n);
+    t.wMax.resize(n);
     const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
     const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
     std::vector<G4double> dedx(n);
     for (G4int i = 0; i < n; ++i) {
-      G4double s = 0.;
+      G4double s = 0., weight = 0., logA = 0., logW = 0.;
       for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
         const G4Element* el = m->GetElement(static_cast<G4int>(k));
         s += atoms[k] * TransportCrossSectionPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i],
                                                      fMass, fCharge);
+        // a compound scatters with one effective screening and cut-off, weighted by n Z(Z+1)
+        G4double a = 0., w = 0.;
+        const G4double c = ScreeningPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i], fMass,
+                                            fCharge, a, w);
+        weight += atoms[k] * c;
+        logA += atoms[k] * c * std::log(a);
+        logW += atoms[k] * c * std::log(w);
       }
+      t.screening[i] = weight > 0. ? std::exp(logA / weight) : 1.;
+      t.wMax[i] = weight > 0. ? std::exp(logW / weight) : 2.;
       t.lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
       const G4double e = fEnergy[i];
       dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
@@ -204,6 +239,25 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   }
   fFirstStep = false;
   fLastVolume = track.GetVolume();
+  fHinge = false;
+  const G4double k = K(*fTable, e, fTrueLength);
+  if (fTrueLength <= currentSafety && k > 1e-10) {
+    // the whole step stays inside the volume: a random hinge, straight for a part tau t, then
+    // turned to the sampled direction, so that the depth reached goes with the angle (an
+    // electron that hardly scattered went the full length); tau is spread evenly about its
+    // mean, chosen so that <z> = t (1 - e^-K) / K
+    auto& rng = *CLHEP::HepRandom::getTheEngine();
+    const G4ThreeVector& dir0 = track.GetMomentumDirection();
+    fHingeDir = SampleDirection(*fTable, e, k, dir0, rng);
+    const G4double em = std::exp(-k);
+    const G4double f = k < 1e-6 ? 1. - 0.5 * k : -std::expm1(-k) / k;
+    const G4double tauMean = std::clamp(k < 1e-4 ? 0.5 - k / 12. : (f - em) / (1. - em), 0., 0.5);
+    const G4double tau = 2. * tauMean * rng.flat();
+    fHingeShift = fTrueLength * (tau * dir0 + (1. - tau) * fHingeDir);
+    fGeomLength = fHingeShift.mag();
+    fHinge = true;
+    return fGeomLength;
+  }
   fGeomLength = GeometricLength(track.GetMaterial(), e, fTrueLength);
   return fGeomLength;
 }
@@ -213,6 +267,12 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   if (fTable == nullptr) return &aParticleChange;
   const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
   const G4double z = step.GetStepLength();
+  if (fHinge && z >= fGeomLength * (1. - 1e-9)) {
+    aParticleChange.ProposeTrueStepLength(fTrueLength);
+    aParticleChange.ProposeMomentumDirection(fHingeDir);
+    aParticleChange.ProposePosition(step.GetPreStepPoint()->GetPosition() + fHingeShift);
+    return &aParticleChange;
+  }
   G4double t = fTrueLength;
   if (z < fGeomLength * (1. - 1e-9)) {
     // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal
@@ -231,18 +291,9 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   const G4double k = K(*fTable, e, t);
   if (k < 1e-10) return &aParticleChange;
   auto& rng = *CLHEP::HepRandom::getTheEngine();
-  const G4double meanW = (k > 30.) ? 1. : 1. - std::exp(-k);  // <1 - cos theta>
-  G4double cosTheta;
-  if (meanW > 0.999) {
-    cosTheta = 2. * rng.flat() - 1.;  // fully diffused
-  } else {
-    const G4double a = WentzelScreening(meanW);
-    const G4double u = rng.flat();
-    cosTheta = std::clamp(1. - 2. * a * u / (1. + a - u), -1., 1.);
-  }
-  const G4double phi = CLHEP::twopi * rng.flat();
   const G4ThreeVector& dir0 = step.GetPreStepPoint()->GetMomentumDirection();
-  aParticleChange.ProposeMomentumDirection(G4GammaSamplers::RotateToAxis(dir0, cosTheta, phi));
+  const G4ThreeVector dir1 = SampleDirection(*fTable, e, k, dir0, rng);
+  aParticleChange.ProposeMomentumDirection(dir1);
 
   // lateral displacement, perpendicular to the initial direction, inside the safety of the
   // end point (a step that ended on a boundary has none)
@@ -255,11 +306,56 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
                               ->ComputeSafety(end);
     if (room > 0.) {
       r = std::min(r, 0.99 * room);
-      const G4ThreeVector perp = G4GammaSamplers::RotateToAxis(dir0, 0., phi);
+      // sideways along the deflection, perpendicular to the initial direction
+      G4ThreeVector perp = dir1 - dir1.dot(dir0) * dir0;
+      const G4double norm = perp.mag();
+      if (norm > 1e-12) {
+        perp /= norm;
+      } else {
+        perp = G4GammaSamplers::RotateToAxis(dir0, 0., CLHEP::twopi * rng.flat());
+      }
       aParticleChange.ProposePosition(end + r * perp);
     }
   }
   return &aParticleChange;
+}
+
+G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, G4double energy, G4double k,
+                                             const G4ThreeVector& dir0,
+                                             CLHEP::HepRandomEngine& rng) const {
+  // beyond a few transport lengths the direction has forgotten where it came from
+  if (k > 5.) {
+    return G4GammaSamplers::RotateToAxis(dir0, 2. * rng.flat() - 1., CLHEP::twopi * rng.flat());
+  }
+  const G4double a = Interp(t.screening, energy);
+  const G4double wMax = Interp(t.wMax, energy);
+  const G4double a2 = 2. * a;
+  const G4double moment = std::log1p(wMax / a2) - wMax / (wMax + a2);  // sigma1 / c
+  // hard collisions: those above wc, about kHardPerLambda1 per transport length
+  const G4double hTotal = 1. / a2 - 1. / (wMax + a2);  // sigma_elastic / c
+  G4double hard = std::min(kHardPerLambda1 * moment, hTotal);
+  G4double wc = 1. / (hard + 1. / (wMax + a2)) - a2;
+  if (wc < 1e-12 * a2) {
+    wc = 0.;
+    hard = hTotal;
+  }
+  const G4double softMoment = std::log1p(wc / a2) - wc / (wc + a2);
+  // soft collisions below wc: their summed deflection, with the first moment they carry
+  const G4double kSoft = k * softMoment / moment;
+  G4ThreeVector dir = dir0;
+  if (kSoft > 1e-12) {
+    dir = G4GammaSamplers::RotateToAxis(dir0, SampleSoftCos(-std::expm1(-kSoft), rng),
+                                        CLHEP::twopi * rng.flat());
+  }
+  // hard collisions one by one from the screened Rutherford tail between wc and wMax
+  const G4int n = SamplePoisson(k * hard / moment, rng);
+  const G4double inv0 = 1. / (wc + a2);
+  for (G4int i = 0; i < n; ++i) {
+    const G4double w = 1. / (inv0 - rng.flat() * hard) - a2;
+    dir = G4GammaSamplers::RotateToAxis(dir, std::clamp(1. - w, -1., 1.),
+                                        CLHEP::twopi * rng.flat());
+  }
+  return dir;
 }
 
 G4double G4VMscProcess::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
