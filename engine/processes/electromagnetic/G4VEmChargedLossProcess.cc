@@ -1,6 +1,6 @@
 #include "G4VEmChargedLossProcess.hh"
 
-#include <CLHEP/Random/RandGamma.h>
+#include <CLHEP/Random/RandGauss.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -19,6 +19,22 @@
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
 #include "Randomize.hh"
+
+namespace {
+// Every energy-loss process uses the same grid, so one remembered point serves them all.
+struct GridPoint {
+  G4double energy = -1.;  // [MeV]
+  std::size_t bin = 0;
+  G4double fraction = 0.;
+};
+thread_local GridPoint gLastPoint;
+
+constexpr G4double kLn10 = 2.302585092994045684;
+const G4double kLogLowEnergy = std::log(G4VEmChargedLossProcess::kTableLowEnergy);
+// Grid points per unit of ln E, and the ln E step between neighbours.
+constexpr G4double kBinsPerLog = G4VEmChargedLossProcess::kBinsPerDecade / kLn10;
+constexpr G4double kLogStep = kLn10 / G4VEmChargedLossProcess::kBinsPerDecade;
+}  // namespace
 
 G4VEmChargedLossProcess::G4VEmChargedLossProcess(const G4String& name, G4int subType,
                                                  G4bool carriesLoss)
@@ -99,13 +115,29 @@ const G4VEmChargedLossProcess::CoupleTable* G4VEmChargedLossProcess::Table(
   return &fTables[i];
 }
 
+void G4VEmChargedLossProcess::Locate(G4double e, std::size_t& i, G4double& f)
+{
+  GridPoint& last = gLastPoint;
+  if (e != last.energy) {
+    constexpr std::size_t lastBin =
+        std::size_t(kBinsPerDecade) * 11 - 1;  // 11 decades from kTableLowEnergy
+    static_assert(kTableHighEnergy / kTableLowEnergy == 1.e11, "grid span changed");
+    const G4double x = (std::log(e) - kLogLowEnergy) * kBinsPerLog;
+    last.bin = std::min(std::size_t(x), lastBin);
+    last.fraction = x - G4double(last.bin);
+    last.energy = e;
+  }
+  i = last.bin;
+  f = last.fraction;
+}
+
 G4double G4VEmChargedLossProcess::Interpolate(const std::vector<G4double>& v, G4double e) const
 {
   if (e <= fEnergies.front()) return v.front();
   if (e >= fEnergies.back()) return v.back();
-  const G4double x = std::log(e / fEnergies.front()) * kBinsPerDecade / std::log(10.);
-  const std::size_t i = std::min(std::size_t(x), fEnergies.size() - 2);
-  const G4double f = x - G4double(i);
+  std::size_t i;
+  G4double f;
+  Locate(e, i, f);
   return v[i] + f * (v[i + 1] - v[i]);
 }
 
@@ -138,7 +170,8 @@ G4double G4VEmChargedLossProcess::GetKineticEnergy(G4double r,
   if (r >= R.back()) return fEnergies.back();
   const std::size_t i = std::size_t(std::upper_bound(R.begin(), R.end(), r) - R.begin()) - 1;
   const G4double f = (r - R[i]) / (R[i + 1] - R[i]);
-  return fEnergies[i] * std::pow(fEnergies[i + 1] / fEnergies[i], f);
+  // Neighbours on the grid differ by the factor exp(kLogStep).
+  return fEnergies[i] * std::exp(f * kLogStep);
 }
 
 G4double G4VEmChargedLossProcess::GetCrossSectionPerVolume(G4double e,
@@ -218,7 +251,7 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
                          t->material.electronDensity * tcut * s * (1. - 0.5 * beta2) / beta2;
     if (var > 0.) {
       const G4double shape = mean * mean / var;
-      loss = CLHEP::RandGamma::shoot(shape, shape / mean);
+      loss = SampleGamma(shape, mean);
       loss = std::min(loss, e);
     }
   }
@@ -232,6 +265,32 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
   aParticleChange.ProposeEnergy(left);
   aParticleChange.ProposeLocalEnergyDeposit(loss);
   return &aParticleChange;
+}
+
+G4double G4VEmChargedLossProcess::SampleGamma(G4double shape, G4double mean)
+{
+  // Marsaglia and Tsang, ACM TOMS 26 (2000) 363: exact for shape >= 1 at the price of about one
+  // Gaussian and one uniform number; below 1 the shape is raised by one and the variate scaled
+  // by u^(1/shape), which is exact too.
+  G4double scale = mean / shape;
+  if (shape < 1.) {
+    scale *= std::pow(G4UniformRand(), 1. / shape);
+    shape += 1.;
+  }
+  const G4double d = shape - 1. / 3.;
+  const G4double c = 1. / std::sqrt(9. * d);
+  for (;;) {
+    G4double x, v;
+    do {
+      x = CLHEP::RandGauss::shoot();
+      v = 1. + c * x;
+    } while (v <= 0.);
+    v = v * v * v;
+    const G4double u = G4UniformRand();
+    const G4double x2 = x * x;
+    if (u < 1. - 0.0331 * x2 * x2) return scale * d * v;
+    if (u > 0. && std::log(u) < 0.5 * x2 + d * (1. - v + std::log(v))) return scale * d * v;
+  }
 }
 
 G4VParticleChange* G4VEmChargedLossProcess::PostStepDoIt(const G4Track& track, const G4Step&)

@@ -46,6 +46,9 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
 
   void SetStepFunction(G4double dRoverRange, G4double finalRange);
 
+  // Loss fluctuation: a gamma variate of this shape and mean [MeV].
+  static G4double SampleGamma(G4double shape, G4double mean);
+
  protected:
   G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
                            G4ForceCondition* condition) override;
@@ -77,6 +80,9 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
     G4bool built = false;
   };
   const CoupleTable* Table(const G4MaterialCutsCouple* couple) const;
+  // Bin and fraction of e on the common grid (inside it); the last answer is kept, because one
+  // step asks for range, dE/dx and cross sections of every process at the same energy.
+  static void Locate(G4double e, std::size_t& i, G4double& f);
   G4double Interpolate(const std::vector<G4double>& v, G4double e) const;
   G4double RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
                           const std::vector<G4double>& cuts) const;

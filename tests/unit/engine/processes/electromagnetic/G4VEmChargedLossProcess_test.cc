@@ -13,6 +13,7 @@
 #include "G4SystemOfUnits.hh"
 #include "G4eIonisation.hh"
 #include "G4hIonisation.hh"
+#include "Randomize.hh"
 
 namespace {
 
@@ -55,6 +56,31 @@ TEST(G4VEmChargedLossProcess, TablesFollowTheModelsAndInvertTheirRange)
     // The restricted range is longer than the CSDA range, never shorter.
     EXPECT_GE(c.process->GetRange(10. * CLHEP::MeV, couple),
               0.99 * calc.GetCSDARange(10. * CLHEP::MeV, c.particle, mat));
+  }
+}
+
+// The fluctuation sampler keeps the gamma distribution's mean shape/rate and variance
+// shape/rate^2 for thin (shape < 1) and thick layers alike.
+TEST(G4VEmChargedLossProcess, FluctuationKeepsMeanAndVariance)
+{
+  for (G4double shape : {0.3, 1., 4., 300.}) {
+    const G4double mean = 2.;
+    const int n = 200000;
+    G4double sum = 0., sum2 = 0.;
+    for (int k = 0; k < n; ++k) {
+      const G4double x = G4VEmChargedLossProcess::SampleGamma(shape, mean);
+      ASSERT_GT(x, 0.);
+      sum += x;
+      sum2 += x * x;
+    }
+    const G4double m = sum / n;
+    const G4double var = sum2 / n - m * m;
+    const G4double expectedVar = mean * mean / shape;
+    // Standard error of the mean is sqrt(var / n), about 0.4% at shape 0.3: 5 sigma.
+    EXPECT_NEAR(m / mean, 1., 5. * std::sqrt(expectedVar / n) / mean) << shape;
+    // The variance estimate spreads by sqrt((kurtosis + 2) / n) relative, about 1% at
+    // shape 0.3: 5% is 5 sigma.
+    EXPECT_NEAR(var / expectedVar, 1., 0.05) << shape;
   }
 }
 
