@@ -37,6 +37,23 @@ G4double GridEnergy(G4int i) {
   return G4HadronicProcess::kTableMin * std::pow(10., static_cast<G4double>(i) / kBinsPerDecade);
 }
 
+// Position of an energy on the grid, shared by every hadronic process: elastic, inelastic and
+// capture are asked in turn at the same energy in one step.
+struct GridPoint {
+  G4double energy = -1.;  // [MeV]
+  G4double x = 0.;        // grid coordinate, log10(E / kTableMin) * kBinsPerDecade
+};
+thread_local GridPoint gLastPoint;
+
+G4double GridCoordinate(G4double kineticEnergy) {
+  GridPoint& last = gLastPoint;
+  if (kineticEnergy != last.energy) {
+    last.x = std::log10(kineticEnergy / G4HadronicProcess::kTableMin) * kBinsPerDecade;
+    last.energy = kineticEnergy;
+  }
+  return last.x;
+}
+
 }  // namespace
 
 G4HadronicProcess::G4HadronicProcess(const G4String& name) : G4VDiscreteProcess(name, fHadronic) {
@@ -68,10 +85,17 @@ void G4HadronicProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) 
   const G4MaterialTable* materials = G4Material::GetMaterialTable();
   const G4int n = TableSize();
   fTables.assign(materials->size(), {});
+  fLogTables.assign(materials->size(), {});
+  fLastMaterial = ~std::size_t(0);
   for (const G4Material* material : *materials) {
     std::vector<G4double>& table = fTables.at(material->GetIndex());
+    std::vector<G4double>& logTable = fLogTables.at(material->GetIndex());
     table.resize(n);
-    for (G4int i = 0; i < n; ++i) table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
+    logTable.resize(n);
+    for (G4int i = 0; i < n; ++i) {
+      table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
+      logTable[i] = table[i] > 0. ? std::log(table[i]) : 0.;
+    }
   }
 }
 
@@ -100,14 +124,24 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
       kineticEnergy > kTableMax) {
     return ComputeCrossSectionPerVolume(kineticEnergy, material);
   }
+  if (index == fLastMaterial && kineticEnergy == fLastEnergy) return fLastSigma;
   const std::vector<G4double>& table = fTables[index];
-  const G4double x = std::log10(kineticEnergy / kTableMin) * kBinsPerDecade;
+  const G4double x = GridCoordinate(kineticEnergy);
   const G4int i = std::min(static_cast<G4int>(x), static_cast<G4int>(table.size()) - 2);
   const G4double f = x - i;
   const G4double a = table[i], b = table[i + 1];
-  // Log-log where both are positive: exact for the 1/v capture.
-  if (a > 0. && b > 0.) return a * std::pow(b / a, f);
-  return a + f * (b - a);
+  G4double sigma;
+  if (a > 0. && b > 0.) {
+    // Log-log where both are positive: exact for the 1/v capture.
+    const std::vector<G4double>& logTable = fLogTables[index];
+    sigma = std::exp(logTable[i] + f * (logTable[i + 1] - logTable[i]));
+  } else {
+    sigma = a + f * (b - a);
+  }
+  fLastMaterial = index;
+  fLastEnergy = kineticEnergy;
+  fLastSigma = sigma;
+  return sigma;
 }
 
 G4double G4HadronicProcess::GetMeanFreePath(const G4Track& track, G4double,

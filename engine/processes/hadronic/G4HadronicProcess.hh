@@ -62,5 +62,11 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   const G4ParticleDefinition* fParticle = nullptr;
 
  private:
-  std::vector<std::vector<G4double>> fTables;  // [1/mm] per material index, on the log grid
+  std::vector<std::vector<G4double>> fTables;     // [1/mm] per material index, on the log grid
+  std::vector<std::vector<G4double>> fLogTables;  // ln of fTables where positive, else 0
+  // Last table answer: a neutron keeps its energy between interactions, so its next steps ask
+  // again for the same material and energy.
+  std::size_t fLastMaterial = ~std::size_t(0);
+  G4double fLastEnergy = -1.;  // [MeV]
+  G4double fLastSigma = 0.;    // [1/mm]
 };
