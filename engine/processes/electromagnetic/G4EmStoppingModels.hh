@@ -4,8 +4,8 @@
 //  - below the join energy: the ICRU Report 49 fits (Andersen-Ziegler form) per element, summed
 //    with Bragg's additivity rule; helium uses its own fits, which contain its effective charge;
 //  - above: the Bethe formula with the Sternheimer density effect, the Barkas-Berger shell
-//    correction, the Bloch correction, the Ashley-Ritchie-Brandt Barkas (z^3) term and the
-//    Mott correction; the two are joined continuously by a factor that decays as T_join / T;
+//    correction, the Bloch correction and the Mott correction (no Barkas z^3 term yet); the two
+//    are joined continuously by a factor that decays as T_join / T;
 //  - ions heavier than helium: proton stopping at the same velocity times the squared effective
 //    charge of Ziegler, Biersack and Littmark (1985).
 // Electrons and positrons: the Berger-Seltzer (ICRU Report 37) restricted collision stopping

@@ -1,5 +1,6 @@
 // "hIoni": ionisation by protons, deuterons and tritons: ICRU Report 49 fits at low energy,
-// Bethe with shell, density, Barkas-Berger, Bloch and Mott terms above, joined continuously;
+// Bethe with the Barkas-Berger shell correction, density effect, Bloch and Mott terms above,
+// joined continuously;
 // spin-1/2 delta rays above the electron cut.
 #pragma once
 
