@@ -53,8 +53,18 @@ void G4SteppingManager::GetProcessVectors() {
   fAlongDoIt = manager->GetAlongStepProcessVector(typeDoIt);
   fPostGPIL = manager->GetPostStepProcessVector(typeGPIL);
   fPostDoIt = manager->GetPostStepProcessVector(typeDoIt);
-  for (G4VProcess* process : *fAlongDoIt) {
-    if (auto* transport = dynamic_cast<G4Transportation*>(process)) fTransportation = transport;
+  // Tracks of one particle follow each other on the stack; the search by type is done once per
+  // run of them, unless the list was changed in between.
+  if (manager == fLastManager && fLastAlongDoIt.size() == fAlongDoIt->size() &&
+      std::equal(fLastAlongDoIt.begin(), fLastAlongDoIt.end(), fAlongDoIt->begin())) {
+    fTransportation = fLastTransportation;
+  } else {
+    for (G4VProcess* process : *fAlongDoIt) {
+      if (auto* transport = dynamic_cast<G4Transportation*>(process)) fTransportation = transport;
+    }
+    fLastManager = manager;
+    fLastAlongDoIt.assign(fAlongDoIt->begin(), fAlongDoIt->end());
+    fLastTransportation = fTransportation;
   }
   fPostConditions.assign(fPostDoIt->size(), NotForced);
   fAtRestConditions.assign(fAtRestDoIt->size(), NotForced);

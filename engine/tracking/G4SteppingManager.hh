@@ -16,6 +16,7 @@ class G4ProcessVector;
 class G4UserSteppingAction;
 class G4Transportation;
 class G4Navigator;
+class G4ProcessManager;
 
 class G4SteppingManager {
  public:
@@ -62,6 +63,10 @@ class G4SteppingManager {
   G4ProcessVector* fAlongDoIt = nullptr;
   G4ProcessVector* fPostGPIL = nullptr;
   G4ProcessVector* fPostDoIt = nullptr;
+  // The along-step list in which fLastTransportation was found, and its manager.
+  const G4ProcessManager* fLastManager = nullptr;
+  std::vector<G4VProcess*> fLastAlongDoIt;
+  G4Transportation* fLastTransportation = nullptr;
   // Force condition of each post-step process (DoIt order), reused every step.
   std::vector<G4ForceCondition> fPostConditions;
   std::vector<G4ForceCondition> fAtRestConditions;
