@@ -7,7 +7,17 @@ G4bool G4NuclearMassTable::IsLightParticle(G4int Z, G4int A) {
          (A == 4 && Z == 2);
 }
 
-G4double G4NuclearMassTable::WeizsaeckerBinding(G4int Z, G4int A) {
+namespace {
+// The cascade and evaporation ask for the same few hundred nuclei over and over: a small
+// direct-mapped cache of the formula's results (the cube root and square root dominate it).
+struct BindingSlot {
+  G4int key = -1;
+  G4double binding = 0.;  // [MeV]
+};
+constexpr G4int kSlots = 4096;
+thread_local BindingSlot gBindingCache[kSlots];
+
+G4double ComputeBinding(G4int Z, G4int A) {
   const G4double a = A;
   const G4double a13 = std::cbrt(a);
   const G4double asym = A - 2 * Z;
@@ -16,6 +26,18 @@ G4double G4NuclearMassTable::WeizsaeckerBinding(G4int Z, G4int A) {
   if (Z % 2 == 0 && n % 2 == 0) b += 11.18 / std::sqrt(a);
   if (Z % 2 == 1 && n % 2 == 1) b -= 11.18 / std::sqrt(a);
   return b;
+}
+}  // namespace
+
+G4double G4NuclearMassTable::WeizsaeckerBinding(G4int Z, G4int A) {
+  if (Z < 0 || A < 1 || Z >= 256 || A >= 1024) return ComputeBinding(Z, A);
+  const G4int key = (Z << 10) | A;
+  BindingSlot& slot = gBindingCache[(Z * 31 + A) & (kSlots - 1)];
+  if (slot.key != key) {
+    slot.binding = ComputeBinding(Z, A);
+    slot.key = key;
+  }
+  return slot.binding;
 }
 
 G4double G4NuclearMassTable::Mass(G4int Z, G4int A) const {
