@@ -6,6 +6,25 @@
 #include "G4Element.hh"
 #include "G4Material.hh"
 
+namespace {
+// Every photon process looks its table up at the same energy in one step: one logarithm serves
+// them all.
+struct LastLog {
+  G4double energy = -1.;  // [MeV]
+  G4double log = 0.;
+};
+thread_local LastLog gLastLog;
+
+G4double LogEnergy(G4double energy) {
+  LastLog& last = gLastLog;
+  if (energy != last.energy) {
+    last.log = std::log(energy);
+    last.energy = energy;
+  }
+  return last.log;
+}
+}  // namespace
+
 void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction perAtom,
                                  G4double emin, G4double emax, G4int binsPerDecade) {
   fMaterial = material;
@@ -31,11 +50,15 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
     }
     fTotal[j] = sum;
   }
+  fLogTotal.resize(nPoints);
+  for (std::size_t j = 0; j < nPoints; ++j) {
+    fLogTotal[j] = fTotal[j] > 0. ? std::log(fTotal[j]) : 0.;
+  }
 }
 
 G4bool G4GammaMaterialTable::Locate(G4double energy, std::size_t& i, G4double& f) const {
   if (fTotal.empty() || energy < fEmin || energy > fEmax) return false;
-  const G4double x = (std::log(energy) - fLogEmin) * fInvDLog;
+  const G4double x = (LogEnergy(energy) - fLogEmin) * fInvDLog;
   i = std::min(static_cast<std::size_t>(x), fTotal.size() - 2);
   f = x - static_cast<G4double>(i);
   return true;
@@ -51,7 +74,13 @@ G4double G4GammaMaterialTable::GetValue(G4double energy) const {
   std::size_t i;
   G4double f;
   if (!Locate(energy, i, f)) return 0.;
-  return Interpolate(fTotal[i], fTotal[i + 1], f);
+  return InterpolateTotal(i, f);
+}
+
+G4double G4GammaMaterialTable::InterpolateTotal(std::size_t i, G4double f) const {
+  const G4double a = fTotal[i], b = fTotal[i + 1];
+  if (a > 0. && b > 0.) return std::exp(fLogTotal[i] + f * (fLogTotal[i + 1] - fLogTotal[i]));
+  return a + f * (b - a);
 }
 
 const G4Element* G4GammaMaterialTable::SelectElement(G4double energy, G4double u) const {
@@ -61,7 +90,7 @@ const G4Element* G4GammaMaterialTable::SelectElement(G4double energy, G4double u
   std::size_t i;
   G4double f;
   if (!Locate(energy, i, f)) return fElements.front();
-  const G4double target = u * Interpolate(fTotal[i], fTotal[i + 1], f);
+  const G4double target = u * InterpolateTotal(i, f);
   for (std::size_t k = 0; k + 1 < fElements.size(); ++k) {
     if (Interpolate(fPartial[k][i], fPartial[k][i + 1], f) > target) {
       return fElements[k];

@@ -35,6 +35,8 @@ class G4GammaMaterialTable {
   // Bin index and interpolation fraction in log E; false outside the grid.
   G4bool Locate(G4double energy, std::size_t& i, G4double& f) const;
   static G4double Interpolate(G4double a, G4double b, G4double f);
+  // The same for fTotal, from its logarithms where both ends are positive.
+  G4double InterpolateTotal(std::size_t i, G4double f) const;
 
   const G4Material* fMaterial = nullptr;
   G4double fEmin = 0.;         // [MeV]
@@ -42,6 +44,7 @@ class G4GammaMaterialTable {
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;      // bins per unit ln E
   std::vector<G4double> fTotal;                 // [1/mm] per grid point
+  std::vector<G4double> fLogTotal;              // ln fTotal where positive, else 0
   std::vector<std::vector<G4double>> fPartial;  // [element][point] [1/mm], only if > 1 element
   std::vector<const G4Element*> fElements;
 };
