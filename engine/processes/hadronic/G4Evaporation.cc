@@ -68,8 +68,8 @@ void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
       if (ad < 1 || zd < 0 || zd > ad) continue;
       const G4double separation =
           fMasses.Mass(zd, ad) + fMasses.Mass(c.z, c.a) - groundMass;  // [MeV]
-      const G4double ad13 = std::cbrt(static_cast<G4double>(ad));
-      const G4double aj13 = std::cbrt(static_cast<G4double>(c.a));
+      const G4double ad13 = G4NuclearMassTable::CubeRoot(ad);
+      const G4double aj13 = G4NuclearMassTable::CubeRoot(c.a);
       barrier[j] = c.z > 0 && zd > 0 ? 1.44 * c.z * zd / (1.5 * (ad13 + aj13)) : 0.;
       available[j] = excitation - separation - barrier[j];
       if (excitation - separation > bestLooseQ) {

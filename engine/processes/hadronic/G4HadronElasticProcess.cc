@@ -37,7 +37,7 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
   const G4double m = fParticle->GetPDGMass();
   const CLHEP::HepLorentzVector projectile(0., 0., std::sqrt(ekin * (ekin + 2. * m)), ekin + m);
   const CLHEP::HepLorentzVector total = projectile + CLHEP::HepLorentzVector(0., 0., 0., targetMass);
-  const G4double radius = 1.16 * std::cbrt(static_cast<G4double>(A)) * CLHEP::fermi;
+  const G4double radius = 1.16 * G4NuclearMassTable::CubeRoot(A) * CLHEP::fermi;
   const G4double slope = radius * radius / (CLHEP::hbarc * CLHEP::hbarc) / 4.;  // [1/MeV^2]
   const CLHEP::HepLorentzVector out = G4HadronicKinematics::ScatterElastic(
       total, projectile, m, targetMass, slope, *CLHEP::HepRandom::getTheEngine());

@@ -1,5 +1,6 @@
 #include "G4NuclearMassTable.hh"
 
+#include <array>
 #include <cmath>
 
 G4bool G4NuclearMassTable::IsLightParticle(G4int Z, G4int A) {
@@ -8,6 +9,17 @@ G4bool G4NuclearMassTable::IsLightParticle(G4int Z, G4int A) {
 }
 
 namespace {
+constexpr G4int kCubeRoots = 512;
+
+const std::array<G4double, kCubeRoots>& CubeRoots() {
+  static const std::array<G4double, kCubeRoots> table = [] {
+    std::array<G4double, kCubeRoots> t{};
+    for (G4int a = 0; a < kCubeRoots; ++a) t[std::size_t(a)] = std::cbrt(static_cast<G4double>(a));
+    return t;
+  }();
+  return table;
+}
+
 // The cascade and evaporation ask for the same few hundred nuclei over and over: a small
 // direct-mapped cache of the formula's results (the cube root and square root dominate it).
 struct BindingSlot {
@@ -19,7 +31,7 @@ thread_local BindingSlot gBindingCache[kSlots];
 
 G4double ComputeBinding(G4int Z, G4int A) {
   const G4double a = A;
-  const G4double a13 = std::cbrt(a);
+  const G4double a13 = G4NuclearMassTable::CubeRoot(A);
   const G4double asym = A - 2 * Z;
   G4double b = 15.75 * a - 17.8 * a13 * a13 - 0.711 * Z * (Z - 1) / a13 - 23.7 * asym * asym / a;
   const G4int n = A - Z;
@@ -28,6 +40,11 @@ G4double ComputeBinding(G4int Z, G4int A) {
   return b;
 }
 }  // namespace
+
+G4double G4NuclearMassTable::CubeRoot(G4int A) {
+  if (A < 0 || A >= kCubeRoots) return std::cbrt(static_cast<G4double>(A));
+  return CubeRoots()[std::size_t(A)];
+}
 
 G4double G4NuclearMassTable::WeizsaeckerBinding(G4int Z, G4int A) {
   if (Z < 0 || A < 1 || Z >= 256 || A >= 1024) return ComputeBinding(Z, A);

@@ -24,6 +24,8 @@ struct G4NuclearMassTable {
   G4double Mass(G4int Z, G4int A) const;
   // Weizsaecker-Bethe binding energy [MeV] (positive when bound).
   static G4double WeizsaeckerBinding(G4int Z, G4int A);
+  // A^(1/3) of a mass number, from a table filled once (std::cbrt for A outside it).
+  static G4double CubeRoot(G4int A);
   // The light particles with a definition of their own: n, p, d, t, He3, alpha.
   static G4bool IsLightParticle(G4int Z, G4int A);
 };

@@ -38,7 +38,7 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
   const G4double mp = fMasses.proton, mn = fMasses.neutron;
   const G4double hbarc = CLHEP::hbarc / CLHEP::fermi;  // [MeV fm]
   const G4double fm2 = CLHEP::fermi * CLHEP::fermi;
-  const G4double radius = kRadiusParameter * std::cbrt(static_cast<G4double>(A));
+  const G4double radius = kRadiusParameter * G4NuclearMassTable::CubeRoot(A);
   const G4double density = A / (4. / 3. * CLHEP::pi * radius * radius * radius);  // [fm^-3]
   const G4int N = A - Z;
   const G4double pFp = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * density * Z / A);
@@ -86,7 +86,7 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
       const G4double well = nu.proton ? wellP : wellN;
       const G4int zNow = protonsLeft;  // charge the leaving proton feels
       const G4double barrier =
-          nu.proton ? 1.44 * zNow / (1.5 * (std::cbrt(static_cast<G4double>(A)) + 1.)) : 0.;
+          nu.proton ? 1.44 * zNow / (1.5 * (G4NuclearMassTable::CubeRoot(A) + 1.)) : 0.;
       if (t - well > barrier) {
         const G4double tout = t - well;
         G4HadronicProduct out;
