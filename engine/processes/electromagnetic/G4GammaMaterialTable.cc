@@ -4,26 +4,8 @@
 #include <cmath>
 
 #include "G4Element.hh"
+#include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
-
-namespace {
-// Every photon process looks its table up at the same energy in one step: one logarithm serves
-// them all.
-struct LastLog {
-  G4double energy = -1.;  // [MeV]
-  G4double log = 0.;
-};
-thread_local LastLog gLastLog;
-
-G4double LogEnergy(G4double energy) {
-  LastLog& last = gLastLog;
-  if (energy != last.energy) {
-    last.log = std::log(energy);
-    last.energy = energy;
-  }
-  return last.log;
-}
-}  // namespace
 
 void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction perAtom,
                                  G4double emin, G4double emax, G4int binsPerDecade) {
@@ -58,7 +40,7 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
 
 G4bool G4GammaMaterialTable::Locate(G4double energy, std::size_t& i, G4double& f) const {
   if (fTotal.empty() || energy < fEmin || energy > fEmax) return false;
-  const G4double x = (LogEnergy(energy) - fLogEmin) * fInvDLog;
+  const G4double x = (G4LogKineticEnergy(energy) - fLogEmin) * fInvDLog;
   i = std::min(static_cast<std::size_t>(x), fTotal.size() - 2);
   f = x - static_cast<G4double>(i);
   return true;

@@ -8,6 +8,7 @@
 
 #include "G4DynamicParticle.hh"
 #include "G4EmStoppingModels.hh"
+#include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
 #include "G4MaterialCutsCouple.hh"
 #include "G4ParticleDefinition.hh"
@@ -122,7 +123,7 @@ void G4VEmChargedLossProcess::Locate(G4double e, std::size_t& i, G4double& f)
     constexpr std::size_t lastBin =
         std::size_t(kBinsPerDecade) * 11 - 1;  // 11 decades from kTableLowEnergy
     static_assert(kTableHighEnergy / kTableLowEnergy == 1.e11, "grid span changed");
-    const G4double x = (std::log(e) - kLogLowEnergy) * kBinsPerLog;
+    const G4double x = (G4LogKineticEnergy(e) - kLogLowEnergy) * kBinsPerLog;
     last.bin = std::min(std::size_t(x), lastBin);
     last.fraction = x - G4double(last.bin);
     last.energy = e;

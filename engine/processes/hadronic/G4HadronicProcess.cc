@@ -10,6 +10,7 @@
 #include "G4Element.hh"
 #include "G4Gamma.hh"
 #include "G4He3.hh"
+#include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
 #include "G4MaterialCutsCouple.hh"
 #include "G4Neutron.hh"
@@ -37,21 +38,12 @@ G4double GridEnergy(G4int i) {
   return G4HadronicProcess::kTableMin * std::pow(10., static_cast<G4double>(i) / kBinsPerDecade);
 }
 
-// Position of an energy on the grid, shared by every hadronic process: elastic, inelastic and
-// capture are asked in turn at the same energy in one step.
-struct GridPoint {
-  G4double energy = -1.;  // [MeV]
-  G4double x = 0.;        // grid coordinate, log10(E / kTableMin) * kBinsPerDecade
-};
-thread_local GridPoint gLastPoint;
+// ln of the lowest grid energy, and grid points per unit of ln E.
+const G4double kLogTableMin = std::log(G4HadronicProcess::kTableMin);
+constexpr G4double kBinsPerLog = kBinsPerDecade / 2.302585092994045684;
 
 G4double GridCoordinate(G4double kineticEnergy) {
-  GridPoint& last = gLastPoint;
-  if (kineticEnergy != last.energy) {
-    last.x = std::log10(kineticEnergy / G4HadronicProcess::kTableMin) * kBinsPerDecade;
-    last.energy = kineticEnergy;
-  }
-  return last.x;
+  return (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
 }
 
 }  // namespace
