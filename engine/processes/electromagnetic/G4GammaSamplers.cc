@@ -13,9 +13,21 @@ namespace G4GammaSamplers {
 
 G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi) {
   const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
-  G4ThreeVector v(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
-  v.rotateUz(dir);
-  return v;
+  const G4double a = sinTheta * std::cos(phi);
+  const G4double b = sinTheta * std::sin(phi);
+  // The frame whose z axis is dir, written out here: every msc step and photon interaction
+  // comes through, and the library's rotation is a call out of line.
+  const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
+  const G4double perp2 = ux * ux + uy * uy;
+  if (perp2 > 0.) {
+    const G4double perp = std::sqrt(perp2);
+    const G4double ax = a / perp;
+    return G4ThreeVector(ux * uz * ax - uy * (b / perp) + ux * cosTheta,
+                         uy * uz * ax + ux * (b / perp) + uy * cosTheta,
+                         -perp * a + uz * cosTheta);
+  }
+  // dir along +z or -z
+  return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
 namespace {
