@@ -26,6 +26,8 @@ double ScoringData::getMeanFreePath() const {
 
 void ScoringData::addDeposit(double preDepth, double depth, double energy) {
   if (depth > maxDepth) maxDepth = depth;
-  deposits.push_back(Deposit{preDepth, depth, energy});
+  deposits.push_back(energy);
+  depths.push_back(depth);
+  preDepths.push_back(preDepth);
 }
 

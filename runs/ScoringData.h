@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,9 +31,9 @@ class ScoringData {
   void addDeposit(double depth, double energy) { addDeposit(depth, depth, energy); }
   double getMaxDepth() const { return maxDepth; }
   std::size_t getNumberOfDeposits() const { return deposits.size(); }
-  double getDepth(std::size_t i) const { return deposits[i].depth; }
-  double getPreDepth(std::size_t i) const { return deposits[i].preDepth; }
-  double getDeposit(std::size_t i) const { return deposits[i].energy; }
+  double getDepth(std::size_t i) const { return depths[i]; }
+  double getPreDepth(std::size_t i) const { return preDepths[i]; }
+  double getDeposit(std::size_t i) const { return deposits[i]; }
 
   // Thin target: formats the step as one line. With a record stream set, the line is written to
   // it at once, preceded by "\n", and nothing is kept, so memory stays flat however long the
@@ -52,14 +51,9 @@ class ScoringData {
   int interactionCount;
   double stepLengthSum;   // [mm]
   double maxDepth;        // [mm]
-  struct Deposit {
-    double preDepth;  // [mm]
-    double depth;     // post-step depth [mm]
-    double energy;    // [MeV]
-  };
-  // Millions of deposits in a long run: a deque grows in blocks, so it never holds an old and a
-  // doubled copy at once as a growing vector does.
-  std::deque<Deposit> deposits;
+  std::vector<double> depths;     // post-step depth of each deposit [mm]
+  std::vector<double> preDepths;  // pre-step depth of each deposit [mm]
+  std::vector<double> deposits;   // [MeV]
   std::vector<std::string> records;
   std::ostream* recordStream;
 };
