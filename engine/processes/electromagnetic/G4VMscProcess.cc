@@ -28,6 +28,10 @@ constexpr G4double kLateralFraction = 0.73;
 // Mixed scheme: collisions above the cut angle are taken one by one, about this many per
 // transport mean free path; the rest are many small ones summed into one soft deflection.
 constexpr G4double kHardPerLambda1 = 8.;
+// A long step (K above kMaxHard / kHardPerLambda1) takes no more than about this many hard
+// collisions: its cut angle rises instead, and the soft part carries more of K. Past a
+// transport length the angle has lost the single-scattering shape that the hard part is for.
+constexpr G4double kMaxHard = 8.;
 
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
@@ -43,14 +47,40 @@ G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
 
 // Soft part of the mixed scheme: many small deflections add up to a near-Gaussian in theta,
 // taken as w = 1 - cos theta exponential with scale b on [0, 2] (isotropic as b grows); b is
-// set so that <w> = m.
+// set so that <w> = m, b = m + 2 / (e^{2/b} - 1). Below m = 0.05 the truncation is below 1e-17
+// and b = m; above, b(m) and 1 - e^{-2/b} come from a table on m made once.
+struct SoftScale {
+  static constexpr G4int kN = 512;
+  static constexpr G4double kMlo = 0.05, kMhi = 0.9;
+  G4double b[kN + 1], q[kN + 1];
+  SoftScale() {
+    for (G4int j = 0; j <= kN; ++j) {
+      const G4double m = kMlo + (kMhi - kMlo) * j / kN;
+      G4double s = m;
+      for (int it = 0; it < 60; ++it) s = m + 2. / std::expm1(2. / s);
+      b[j] = s;
+      q[j] = -std::expm1(-2. / s);
+    }
+  }
+};
+const SoftScale& TheSoftScale() {
+  static const SoftScale table;
+  return table;
+}
+
 G4double SampleSoftCos(G4double m, CLHEP::HepRandomEngine& rng) {
-  if (m > 0.9) return 2. * rng.flat() - 1.;
-  G4double b = m;
-  for (int i = 0; i < 8; ++i) b = m + 2. / std::expm1(2. / b);
-  const G4double u = rng.flat();
+  if (m > SoftScale::kMhi) return 2. * rng.flat() - 1.;
+  G4double b = m, q = 1.;
+  if (m > SoftScale::kMlo) {
+    const SoftScale& s = TheSoftScale();
+    const G4double x = (m - SoftScale::kMlo) * (SoftScale::kN / (SoftScale::kMhi - SoftScale::kMlo));
+    const G4int j = std::min(static_cast<G4int>(x), SoftScale::kN - 1);
+    const G4double f = x - j;
+    b = s.b[j] + f * (s.b[j + 1] - s.b[j]);
+    q = s.q[j] + f * (s.q[j + 1] - s.q[j]);
+  }
   // inverse of the truncated exponential: w = -b ln(1 - u (1 - e^{-2/b}))
-  const G4double w = -b * std::log1p(-u * (-std::expm1(-2. / b)));
+  const G4double w = -b * std::log1p(-rng.flat() * q);
   return std::clamp(1. - w, -1., 1.);
 }
 }  // namespace
@@ -100,20 +130,30 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   fInvDLog = kBinsPerDecade / std::log(10.);
   fEnergy.resize(n);
   for (G4int i = 0; i < n; ++i) fEnergy[i] = std::exp(fLogEmin + i / fInvDLog);
+  TheSoftScale();  // made here, not in the first step
 
   const G4MaterialTable* materials = G4Material::GetMaterialTable();
   fTables.assign(materials->size(), Table());
+  std::vector<G4double> lambda1(n), kappa(n), dedx(n);
   for (const G4Material* m : *materials) {
     Table& t = fTables[m->GetIndex()];
     t.material = m;
-    t.lambda1.resize(n);
     t.range.resize(n);
-    t.kappa.resize(n);
-    t.screening.resize(n);
-    t.wMax.resize(n);
+    t.invDRange.assign(n, 0.);
+    t.lnRange.resize(n);
+    t.dLnRange.assign(n, 0.);
+    t.lnKappa.resize(n);
+    t.dLnKappa.assign(n, 0.);
+    t.lnLambda1.resize(n);
+    t.dLnLambda1.assign(n, 0.);
+    t.a2.resize(n);
+    t.invWmax.resize(n);
+    t.hard.resize(n);
+    t.hardRate.resize(n);
+    t.softShare.resize(n);
+    t.moment.resize(n);
     const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
     const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
-    std::vector<G4double> dedx(n);
     for (G4int i = 0; i < n; ++i) {
       G4double s = 0., weight = 0., logA = 0., logW = 0.;
       for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
@@ -128,9 +168,24 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
         logA += atoms[k] * c * std::log(a);
         logW += atoms[k] * c * std::log(w);
       }
-      t.screening[i] = weight > 0. ? std::exp(logA / weight) : 1.;
-      t.wMax[i] = weight > 0. ? std::exp(logW / weight) : 2.;
-      t.lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
+      const G4double a2 = 2. * (weight > 0. ? std::exp(logA / weight) : 1.);
+      const G4double wMax = weight > 0. ? std::exp(logW / weight) : 2.;
+      // the split into hard and soft collisions depends on the energy alone
+      const G4double moment = std::log1p(wMax / a2) - wMax / (wMax + a2);  // sigma1 / c
+      const G4double hTotal = 1. / a2 - 1. / (wMax + a2);                   // sigma_el / c
+      G4double hard = std::min(kHardPerLambda1 * moment, hTotal);
+      G4double wc = 1. / (hard + 1. / (wMax + a2)) - a2;
+      if (wc < 1e-12 * a2) {
+        wc = 0.;
+        hard = hTotal;
+      }
+      t.a2[i] = a2;
+      t.invWmax[i] = 1. / (wMax + a2);
+      t.hard[i] = hard;
+      t.hardRate[i] = hard / moment;
+      t.softShare[i] = (std::log1p(wc / a2) - wc / (wc + a2)) / moment;
+      t.moment[i] = moment;
+      lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
       const G4double e = fEnergy[i];
       dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
                 G4EmChargedLoss::RadiativeDEDX(kind, loss, e, DBL_MAX);
@@ -138,13 +193,24 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
     }
     // below the grid the loss goes as sqrt(E): range there is 2 E / S(E)
     t.range[0] = 2. * fEnergy[0] / dedx[0];
-    t.kappa[0] = t.range[0] / t.lambda1[0];
+    kappa[0] = t.range[0] / lambda1[0];
     for (G4int i = 1; i < n; ++i) {
       // integrate in ln E: dE / S = E dlnE / S
       const G4double dl = 1. / fInvDLog;
       const G4double f0 = fEnergy[i - 1] / dedx[i - 1], f1 = fEnergy[i] / dedx[i];
       t.range[i] = t.range[i - 1] + 0.5 * dl * (f0 + f1);
-      t.kappa[i] = t.kappa[i - 1] + 0.5 * dl * (f0 / t.lambda1[i - 1] + f1 / t.lambda1[i]);
+      kappa[i] = kappa[i - 1] + 0.5 * dl * (f0 / lambda1[i - 1] + f1 / lambda1[i]);
+    }
+    for (G4int i = 0; i < n; ++i) {
+      t.lnRange[i] = std::log(t.range[i]);
+      t.lnKappa[i] = std::log(kappa[i]);
+      t.lnLambda1[i] = std::log(lambda1[i]);
+    }
+    for (G4int i = 0; i + 1 < n; ++i) {
+      t.invDRange[i] = 1. / (t.range[i + 1] - t.range[i]);
+      t.dLnRange[i] = t.lnRange[i + 1] - t.lnRange[i];
+      t.dLnKappa[i] = t.lnKappa[i + 1] - t.lnKappa[i];
+      t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
     }
   }
 }
@@ -155,53 +221,53 @@ const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
   return t.material == m ? &t : nullptr;
 }
 
-G4double G4VMscProcess::Interp(const std::vector<G4double>& v, G4double energy) const {
+G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
   const G4double x = (std::log(std::max(energy, kEmin)) - fLogEmin) * fInvDLog;
-  const std::size_t i = std::min(static_cast<std::size_t>(std::max(0., x)), v.size() - 2);
-  const G4double f = std::min(1., x - static_cast<G4double>(i));
-  if (v[i] > 0. && v[i + 1] > 0.) return v[i] * std::pow(v[i + 1] / v[i], f);
-  return v[i] + f * (v[i + 1] - v[i]);
+  Loc l;
+  l.i = std::min(static_cast<std::size_t>(std::max(0., x)), fEnergy.size() - 2);
+  l.f = std::min(1., x - static_cast<G4double>(l.i));
+  return l;
 }
 
-G4double G4VMscProcess::EnergyFromRange(const Table& t, G4double range) const {
-  if (range <= t.range[0]) {
-    const G4double r = std::max(0., range / t.range[0]);
-    return fEnergy[0] * r * r;  // inverse of R ~ sqrt(E) below the grid
+G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
+                          G4double trueLength) const {
+  if (trueLength >= r) return kE;
+  const G4double rest = r - trueLength;
+  // below the grid (range ~ sqrt(E) there) the local lambda1 will do
+  if (rest <= t.range[0] || (l.i == 0 && l.f <= 0.)) {
+    return trueLength / LogLog(t.lnLambda1, t.dLnLambda1, l);
   }
-  const auto it = std::upper_bound(t.range.begin(), t.range.end(), range);
-  if (it == t.range.end()) return fEnergy.back();
-  const std::size_t i = static_cast<std::size_t>(it - t.range.begin());
-  const G4double f = (range - t.range[i - 1]) / (t.range[i] - t.range[i - 1]);
-  return fEnergy[i - 1] * std::pow(fEnergy[i] / fEnergy[i - 1], f);
-}
-
-G4double G4VMscProcess::K(const Table& t, G4double energy, G4double trueLength) const {
-  const G4double r = Interp(t.range, energy);
-  if (trueLength >= r) return Interp(t.kappa, energy);
-  const G4double e1 = EnergyFromRange(t, r - trueLength);
-  if (e1 < fEnergy[0] || energy < fEnergy[0]) return trueLength / Interp(t.lambda1, energy);
-  const G4double k = Interp(t.kappa, energy) - Interp(t.kappa, e1);
+  // the end energy's place on the grid, linear in range between nodes; steps are short against
+  // the range, so walk down from the start's node
+  std::size_t j = l.i + 1;
+  while (j > 0 && t.range[j] > rest) --j;
+  const std::size_t last = t.range.size() - 2;
+  while (j < last && t.range[j + 1] <= rest) ++j;
+  const Loc end{j, std::min(1., (rest - t.range[j]) * t.invDRange[j])};
+  const G4double k = kE - LogLog(t.lnKappa, t.dLnKappa, end);
   // tiny steps: the difference of the integral loses precision, use the local value
-  return (k > 0. && trueLength > 1e-4 * r) ? k : trueLength / Interp(t.lambda1, energy);
+  if (k > 0. && trueLength > 1e-4 * r) return k;
+  return trueLength / LogLog(t.lnLambda1, t.dLnLambda1, l);
 }
 
 G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
                                                  G4double energy) const {
   const Table* t = Find(material);
-  return t ? Interp(t->lambda1, energy) : DBL_MAX;
+  return t ? LogLog(t->lnLambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
 }
 
 G4double G4VMscProcess::GeometricLength(const G4Material* material, G4double energy,
                                         G4double t) const {
   const Table* tab = Find(material);
   if (tab == nullptr || t <= 0.) return t;
-  const G4double k = K(*tab, energy, t);
+  const Loc l = Locate(energy);
+  const G4double k = K(*tab, l, LogLog(tab->lnRange, tab->dLnRange, l),
+                       LogLog(tab->lnKappa, tab->dLnKappa, l), t);
   return k < 1e-6 ? t * (1. - 0.5 * k) : t * (1. - std::exp(-k)) / k;
 }
 
 void G4VMscProcess::StartTracking(G4Track* track) {
   G4VContinuousDiscreteProcess::StartTracking(track);
-  fFirstStep = true;
 }
 
 G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
@@ -209,46 +275,57 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     G4GPILSelection* selection) {
   *selection = NotCandidateForSelection;
   fTable = Find(track.GetMaterial());
-  const G4double e = track.GetKineticEnergy();
-  // the safety handed in is the one transportation found at the previous step's start, which
-  // may exceed the distance to a boundary from here: measure it at this point
-  const G4Navigator* navigator =
-      G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking();
-  currentSafety = std::max(0., navigator->ComputeSafety(track.GetPosition()));
-  fSafety = currentSafety;
+  fHinge = false;
   fTrueLength = currentMinimumStep;
+  const G4double e = track.GetKineticEnergy();
   if (fTable == nullptr || e <= 0.) {
     fGeomLength = fTrueLength;
     return fGeomLength;
   }
-  const G4double range = Interp(fTable->range, e);
-  fTrueLength = std::min(fTrueLength, range);
-  if (fBoundaryLimit && range > currentSafety) {
-    // a new volume (or track): the step near boundaries is a fraction of the larger of the
-    // range and lambda1, so that the particle does not cross a boundary in one large step
-    // (the pre-step point does not carry the last step's status, so watch the volume)
-    if (fFirstStep || track.GetVolume() != fLastVolume) {
-      fRangeInit = std::max(range, Interp(fTable->lambda1, e));
-    }
-    const G4double tlimit =
-        std::max({fFacRange * fRangeInit, fFacSafety * currentSafety, 1. * um});
+  const Table& tab = *fTable;
+  fLoc = Locate(e);
+  fRange = LogLog(tab.lnRange, tab.dLnRange, fLoc);
+  fKappa = LogLog(tab.lnKappa, tab.dLnKappa, fLoc);
+  fTrueLength = std::min(fTrueLength, fRange);
+
+  // The safety handed in is a lower bound (the last one found, less the displacement since).
+  // Measure it here only when it could matter; a track that just entered a volume has none.
+  G4double safety = currentSafety;
+  const G4StepPoint* pre = track.GetStep() ? track.GetStep()->GetPreStepPoint() : nullptr;
+  if (pre != nullptr && pre->GetStepStatus() == fGeomBoundary) {
+    safety = 0.;
+  } else if (safety < fTrueLength) {
+    safety = std::max(0., G4TransportationManager::GetTransportationManager()
+                              ->GetNavigatorForTracking()
+                              ->ComputeSafety(track.GetPosition()));
+  }
+  currentSafety = safety;
+
+  if (fBoundaryLimit && fRange > safety) {
+    // Near a boundary a step either stays inside the safety (then it is a hinge, its depth tied
+    // to its angle) or is short: a small fraction of lambda1, so that the mean depth and the
+    // small deflection of that step are right, and of the range, so that it ends. Right after
+    // entering, this sets the first step; the next ones grow with the safety.
+    const G4double lambda1 = LogLog(tab.lnLambda1, tab.dLnLambda1, fLoc);
+    const G4double tShort = std::max(std::min(fFacLambda * lambda1, fFacRange * fRange), 1. * nm);
+    // hinges there stay below half a transport length: the depth of a long hinge is less tied
+    // to the angle, and the first few lambda1 below the surface set the transmission
+    const G4double tlimit = std::max(tShort, std::min(safety, fMaxKNearBoundary * lambda1));
     if (tlimit < fTrueLength) {
       fTrueLength = tlimit;
       *selection = CandidateForSelection;
     }
   }
-  fFirstStep = false;
-  fLastVolume = track.GetVolume();
-  fHinge = false;
-  const G4double k = K(*fTable, e, fTrueLength);
-  if (fTrueLength <= currentSafety && k > 1e-10) {
+  fK = K(tab, fLoc, fRange, fKappa, fTrueLength);
+  if (fTrueLength <= safety && fK > 1e-10) {
     // the whole step stays inside the volume: a random hinge, straight for a part tau t, then
     // turned to the sampled direction, so that the depth reached goes with the angle (an
     // electron that hardly scattered went the full length); tau is spread evenly about its
     // mean, chosen so that <z> = t (1 - e^-K) / K
     auto& rng = *CLHEP::HepRandom::getTheEngine();
     const G4ThreeVector& dir0 = track.GetMomentumDirection();
-    fHingeDir = SampleDirection(*fTable, e, k, dir0, rng);
+    fHingeDir = SampleDirection(tab, fLoc, fK, dir0, rng);
+    const G4double k = fK;
     const G4double em = std::exp(-k);
     const G4double f = k < 1e-6 ? 1. - 0.5 * k : -std::expm1(-k) / k;
     const G4double tauMean = std::clamp(k < 1e-4 ? 0.5 - k / 12. : (f - em) / (1. - em), 0., 0.5);
@@ -258,14 +335,14 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     fHinge = true;
     return fGeomLength;
   }
-  fGeomLength = GeometricLength(track.GetMaterial(), e, fTrueLength);
+  fGeomLength = fK < 1e-6 ? fTrueLength * (1. - 0.5 * fK)
+                          : fTrueLength * (-std::expm1(-fK)) / fK;
   return fGeomLength;
 }
 
 G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4Step& step) {
   aParticleChange.Initialize(track);
   if (fTable == nullptr) return &aParticleChange;
-  const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
   const G4double z = step.GetStepLength();
   if (fHinge && z >= fGeomLength * (1. - 1e-9)) {
     aParticleChange.ProposeTrueStepLength(fTrueLength);
@@ -273,30 +350,39 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
     aParticleChange.ProposePosition(step.GetPreStepPoint()->GetPosition() + fHingeShift);
     return &aParticleChange;
   }
+  const Table& tab = *fTable;
   G4double t = fTrueLength;
-  if (z < fGeomLength * (1. - 1e-9)) {
+  G4double k = fK;
+  const G4bool early = z < fGeomLength * (1. - 1e-9);
+  if (early) {
     // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal
+    auto zOf = [&](G4double tt) {
+      const G4double kk = K(tab, fLoc, fRange, fKappa, tt);
+      return kk < 1e-6 ? tt * (1. - 0.5 * kk) : tt * (-std::expm1(-kk)) / kk;
+    };
     G4double lo = z, hi = fTrueLength;
     for (int i = 0; i < 60 && hi - lo > 1e-9 * hi; ++i) {
       // geometric midpoint while the bracket spans decades (vacuum: hi may be enormous)
       const G4double mid = (hi > 4. * lo && lo > 0.) ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
-      if (GeometricLength(fTable->material, e, mid) < z) lo = mid; else hi = mid;
+      if (zOf(mid) < z) lo = mid; else hi = mid;
     }
     t = 0.5 * (lo + hi);
+    k = K(tab, fLoc, fRange, fKappa, t);
   } else if (z > fGeomLength * (1. + 1e-9)) {
     t = z;  // should not happen; never shorten below the geometric length
+    k = K(tab, fLoc, fRange, fKappa, t);
   }
   aParticleChange.ProposeTrueStepLength(t);
 
-  const G4double k = K(*fTable, e, t);
   if (k < 1e-10) return &aParticleChange;
   auto& rng = *CLHEP::HepRandom::getTheEngine();
   const G4ThreeVector& dir0 = step.GetPreStepPoint()->GetMomentumDirection();
-  const G4ThreeVector dir1 = SampleDirection(*fTable, e, k, dir0, rng);
+  const G4ThreeVector dir1 = SampleDirection(tab, fLoc, k, dir0, rng);
   aParticleChange.ProposeMomentumDirection(dir1);
 
   // lateral displacement, perpendicular to the initial direction, inside the safety of the
   // end point (a step that ended on a boundary has none)
+  if (early) return &aParticleChange;
   const G4double zz = std::min(z, t);
   G4double r = kLateralFraction * std::sqrt(std::max(0., t * t - zz * zz));
   if (r > 0.) {
@@ -320,38 +406,37 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   return &aParticleChange;
 }
 
-G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, G4double energy, G4double k,
+G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
                                              const G4ThreeVector& dir0,
                                              CLHEP::HepRandomEngine& rng) const {
   // beyond a few transport lengths the direction has forgotten where it came from
   if (k > 5.) {
     return G4GammaSamplers::RotateToAxis(dir0, 2. * rng.flat() - 1., CLHEP::twopi * rng.flat());
   }
-  const G4double a = Interp(t.screening, energy);
-  const G4double wMax = Interp(t.wMax, energy);
-  const G4double a2 = 2. * a;
-  const G4double moment = std::log1p(wMax / a2) - wMax / (wMax + a2);  // sigma1 / c
-  // hard collisions: those above wc, about kHardPerLambda1 per transport length
-  const G4double hTotal = 1. / a2 - 1. / (wMax + a2);  // sigma_elastic / c
-  G4double hard = std::min(kHardPerLambda1 * moment, hTotal);
-  G4double wc = 1. / (hard + 1. / (wMax + a2)) - a2;
-  if (wc < 1e-12 * a2) {
-    wc = 0.;
-    hard = hTotal;
+  const G4double a2 = Lin(t.a2, l);
+  const G4double inv1 = Lin(t.invWmax, l);
+  G4double nHard = k * Lin(t.hardRate, l);
+  G4double kSoft = k * Lin(t.softShare, l);
+  // keep w between 0 and wMax whatever the interpolation does: 1/(wc + 2a) <= 1/(2a)
+  G4double inv0 = std::min(inv1 + Lin(t.hard, l), 1. / a2);
+  if (nHard > kMaxHard) {
+    // a long step: raise the cut so that about kMaxHard collisions are hard
+    const G4double moment = Lin(t.moment, l);
+    inv0 = std::min(inv1 + kMaxHard * moment / k, 1. / a2);
+    const G4double wc = 1. / inv0 - a2;
+    kSoft = k * (std::log1p(wc / a2) - wc / (wc + a2)) / moment;
+    nHard = k * (inv0 - inv1) / moment;
   }
-  const G4double softMoment = std::log1p(wc / a2) - wc / (wc + a2);
-  // soft collisions below wc: their summed deflection, with the first moment they carry
-  const G4double kSoft = k * softMoment / moment;
+  const G4double hard = inv0 - inv1;
   G4ThreeVector dir = dir0;
   if (kSoft > 1e-12) {
     dir = G4GammaSamplers::RotateToAxis(dir0, SampleSoftCos(-std::expm1(-kSoft), rng),
                                         CLHEP::twopi * rng.flat());
   }
   // hard collisions one by one from the screened Rutherford tail between wc and wMax
-  const G4int n = SamplePoisson(k * hard / moment, rng);
-  const G4double inv0 = 1. / (wc + a2);
+  const G4int n = SamplePoisson(nHard, rng);
   for (G4int i = 0; i < n; ++i) {
-    const G4double w = 1. / (inv0 - rng.flat() * hard) - a2;
+    const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
     dir = G4GammaSamplers::RotateToAxis(dir, std::clamp(1. - w, -1., 1.),
                                         CLHEP::twopi * rng.flat());
   }

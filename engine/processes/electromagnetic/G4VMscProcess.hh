@@ -7,18 +7,23 @@
 // angle comes from a mixed scheme in the manner of Kawrakow and Bielajec (1998): collisions above
 // a cut in w = 1 - cos theta (about eight per lambda1) are drawn one by one from the screened
 // Rutherford tail up to the nuclear-size limit, the many below it are summed into one near-
-// Gaussian soft deflection carrying their share of K. A step that fits inside the safety is a
-// random hinge (straight for tau t, then along the new direction; <tau> set so that
-// <z> = t (1 - exp(-K)) / K), which ties the depth reached to the angle. Other steps keep the
-// mean path-length correction z = t (1 - exp(-K)) / K with a lateral displacement of a fixed
-// fraction of sqrt(t^2 - z^2), along the deflection and never beyond the safety.
+// Gaussian soft deflection carrying their share of K (a long step keeps about eight hard ones
+// and raises the cut). A step that fits inside the safety is a random hinge (straight for tau t,
+// then along the new direction; <tau> set so that <z> = t (1 - exp(-K)) / K), which ties the
+// depth reached to the angle. Near a boundary an e-/e+ step is either such a hinge (at most half
+// a transport length) or short, a few percent of lambda1 and of the range: the first step after
+// entering a volume has no safety, and the mean path-length correction
+// z = t (1 - exp(-K)) / K with a lateral displacement of a fixed fraction of sqrt(t^2 - z^2)
+// (along the deflection, never beyond the safety) is right only while K is small.
 // Simplified: no spin (Mott) or nuclear form factor in the cross section (only a sharp cut at
-// hbar / R_N); near a boundary the displacement is the mean, not correlated with the angle.
+// hbar / R_N).
 //
 // The step passed to transportation is geometric; AlongStepDoIt turns the geometric length
 // actually travelled back into the true path length (ProposeTrueStepLength).
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "G4ThreeVector.hh"
@@ -64,41 +69,66 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4double GetContinuousStepLimit(const G4Track&, G4double, G4double, G4double&) override;
 
  private:
+  // Per material, on the shared log energy grid. Quantities that vary as powers of the energy
+  // are kept as logarithms with the slope to the next node, so a lookup is one exp; the
+  // sampling constants of the angular distribution are smooth and interpolated linearly.
   struct Table {
     const G4Material* material = nullptr;
-    std::vector<G4double> lambda1;  // [mm]
-    std::vector<G4double> range;    // CSDA range from the grid's low end [mm]
-    std::vector<G4double> kappa;    // integral dE / (lambda1 dE/dx) from the low end
-    std::vector<G4double> screening;  // effective screening parameter a of the material
-    std::vector<G4double> wMax;       // largest 1 - cos theta the nuclear size allows
+    std::vector<G4double> range;       // CSDA range from the grid's low end [mm]
+    std::vector<G4double> invDRange;   // 1 / (range[i+1] - range[i]) [1/mm]
+    std::vector<G4double> lnRange;     // ln(range / mm) and its step to the next node
+    std::vector<G4double> dLnRange;
+    std::vector<G4double> lnKappa;     // ln of the integral dE / (lambda1 dE/dx) from the low end
+    std::vector<G4double> dLnKappa;
+    std::vector<G4double> lnLambda1;   // ln(lambda1 / mm) and its step
+    std::vector<G4double> dLnLambda1;
+    std::vector<G4double> a2;          // twice the effective screening parameter
+    std::vector<G4double> invWmax;     // 1 / (wMax + 2a), wMax the nuclear-size limit of w
+    std::vector<G4double> hard;        // 1/(wc + 2a) - 1/(wMax + 2a): hard part of sigma / c
+    std::vector<G4double> hardRate;    // hard collisions per transport length
+    std::vector<G4double> softShare;   // share of the first moment carried by soft collisions
+    std::vector<G4double> moment;      // first moment of w per c: sigma1 / c
   };
-  G4double Interp(const std::vector<G4double>& v, G4double energy) const;
-  G4double EnergyFromRange(const Table& t, G4double range) const;
-  G4double K(const Table& t, G4double energy, G4double trueLength) const;
+  // Place of an energy on the grid: node and fraction to the next.
+  struct Loc {
+    std::size_t i = 0;
+    G4double f = 0.;
+  };
+  Loc Locate(G4double energy) const;
+  static G4double LogLog(const std::vector<G4double>& lnV, const std::vector<G4double>& dLnV,
+                         Loc l) {
+    return std::exp(lnV[l.i] + l.f * dLnV[l.i]);
+  }
+  static G4double Lin(const std::vector<G4double>& v, Loc l) {
+    return v[l.i] + l.f * (v[l.i + 1] - v[l.i]);
+  }
+  // Transport lengths K over a true path t from the place l (range r, kappa kE there).
+  G4double K(const Table& t, Loc l, G4double r, G4double kE, G4double trueLength) const;
   const Table* Find(const G4Material* m) const;
   // Direction after a step of k transport lengths (mixed soft / hard collision scheme).
-  G4ThreeVector SampleDirection(const Table& t, G4double energy, G4double k,
-                                const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng) const;
+  G4ThreeVector SampleDirection(const Table& t, Loc l, G4double k, const G4ThreeVector& dir0,
+                                CLHEP::HepRandomEngine& rng) const;
 
-  G4bool fBoundaryLimit;       // e-/e+: limit the step near volume boundaries
-  G4double fFacRange = 0.04;   // fraction of max(range, lambda1) allowed near a boundary
-  G4double fFacSafety = 0.6;   // fraction of the safety always allowed
-  G4double fMass = 0.;         // [MeV]
-  G4double fCharge = 0.;       // [e]
+  G4bool fBoundaryLimit;        // e-/e+: limit the step near volume boundaries
+  G4double fFacRange = 0.04;    // near a boundary, steps beyond the safety: this of the range
+  G4double fFacLambda = 0.03;   // ... and at most this of lambda1 (K small, mean depth good)
+  G4double fMaxKNearBoundary = 0.5;  // longest hinge near a boundary [lambda1]
+  G4double fMass = 0.;          // [MeV]
+  G4double fCharge = 0.;        // [e]
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;
   std::vector<G4double> fEnergy;
-  std::vector<Table> fTables;  // by material index
+  std::vector<Table> fTables;   // by material index
 
   // state of the current step
   const Table* fTable = nullptr;
+  Loc fLoc;                      // pre-step energy on the grid
+  G4double fRange = 0.;          // [mm] at the pre-step energy
+  G4double fKappa = 0.;          // kappa at the pre-step energy
+  G4double fK = 0.;              // transport lengths of the proposed true length
   G4double fTrueLength = 0.;
   G4double fGeomLength = 0.;
-  G4double fSafety = 0.;
-  G4double fRangeInit = 0.;
-  G4bool fFirstStep = true;
   G4bool fHinge = false;         // this step is a random hinge inside the safety
   G4ThreeVector fHingeDir;       // its final direction
   G4ThreeVector fHingeShift;     // its displacement from the pre-step point [mm]
-  const G4VPhysicalVolume* fLastVolume = nullptr;  // volume of the previous step
 };
