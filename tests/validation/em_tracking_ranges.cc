@@ -113,24 +113,18 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, this test (2000 primaries): Al 1 MeV -6.3%, Cu 1 MeV -9.1%,
-  // Cu 20 MeV -5.0%, Pb 1 MeV -15%; with 30000 primaries Al -7%, Cu -1%, Cu 20 MeV -2%,
-  // Pb -24%: at 1 MeV the steepest tangent moves by a few percent between seeds
+  // at the last revision, this test (2000 primaries): Al 1 MeV -6.8%, Cu 1 MeV -8.5%,
+  // Pb 1 MeV -19%; with 30000 primaries Al -7%, Cu +0.5%, Pb -15%. At 1 MeV the steepest
+  // tangent of 2000 histories moves by several percent between seeds.
 };
 const KnownDeviation kElectronKnownDeviations[] = {
-    // The result still depends on the step near the entrance face (hinges of at most half a
-    // transport length, short steps of 0.03 lambda1 beyond the safety): shorter hinges move
-    // Al and Cu 1 MeV by several percent either way. With no Mott factor the large-angle tail
-    // is screened Rutherford's, too strong for Al and Cu.
+    // Steps of K of order one (the ionisation step limit away from the entrance face) shorten
+    // the penetration: with every step held to K < 0.3 Al 1 MeV came to -2% (Cu -2%, Pb -5%)
+    // at five times the steps of the benchmark.
     {"G4_Al", 1., 0.08},
     {"G4_Cu", 1., 0.12},
-    // Long steps near the end of the track (K of order one) still shorten the penetration;
-    // limiting every step to K < 0.1 brought this point to 0% at forty times the steps.
-    {"G4_Cu", 20., 0.08},
-    // The transmission curve falls nearly linearly from the surface, so the steepest tangent
-    // lands early. No longer the entry-step artefact (which gave -37%): shorter hinges near the
-    // face give -15 to -25%, so the screened-Rutherford transport cross section of lead at
-    // 1 MeV, without the spin and partial-wave corrections of high Z, is the suspect.
+    // The same, and in lead the screened-Rutherford tail without the spin and partial-wave
+    // corrections of high Z (5 MeV comes out long, +9% with 30000 primaries).
     {"G4_Pb", 1., 0.25},
 };
 

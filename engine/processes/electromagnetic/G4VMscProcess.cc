@@ -139,7 +139,7 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
     Table& t = fTables[m->GetIndex()];
     t.material = m;
     t.range.resize(n);
-    t.invDRange.assign(n, 0.);
+    t.invDLnRange.assign(n, 0.);
     t.lnRange.resize(n);
     t.dLnRange.assign(n, 0.);
     t.lnKappa.resize(n);
@@ -207,8 +207,8 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
       t.lnLambda1[i] = std::log(lambda1[i]);
     }
     for (G4int i = 0; i + 1 < n; ++i) {
-      t.invDRange[i] = 1. / (t.range[i + 1] - t.range[i]);
       t.dLnRange[i] = t.lnRange[i + 1] - t.lnRange[i];
+      t.invDLnRange[i] = 1. / t.dLnRange[i];
       t.dLnKappa[i] = t.lnKappa[i + 1] - t.lnKappa[i];
       t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
     }
@@ -237,13 +237,13 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   if (rest <= t.range[0] || (l.i == 0 && l.f <= 0.)) {
     return trueLength / LogLog(t.lnLambda1, t.dLnLambda1, l);
   }
-  // the end energy's place on the grid, linear in range between nodes; steps are short against
-  // the range, so walk down from the start's node
+  // the end energy's place on the grid, by the same log-log interpolation that gave r, so that
+  // a step of no length has K = 0 (steps are short against the range: walk down from the node)
   std::size_t j = l.i + 1;
   while (j > 0 && t.range[j] > rest) --j;
   const std::size_t last = t.range.size() - 2;
   while (j < last && t.range[j + 1] <= rest) ++j;
-  const Loc end{j, std::min(1., (rest - t.range[j]) * t.invDRange[j])};
+  const Loc end{j, std::clamp((std::log(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
   const G4double k = kE - LogLog(t.lnKappa, t.dLnKappa, end);
   // tiny steps: the difference of the integral loses precision, use the local value
   if (k > 0. && trueLength > 1e-4 * r) return k;

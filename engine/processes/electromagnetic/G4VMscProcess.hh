@@ -75,9 +75,9 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   struct Table {
     const G4Material* material = nullptr;
     std::vector<G4double> range;       // CSDA range from the grid's low end [mm]
-    std::vector<G4double> invDRange;   // 1 / (range[i+1] - range[i]) [1/mm]
-    std::vector<G4double> lnRange;     // ln(range / mm) and its step to the next node
+    std::vector<G4double> lnRange;     // ln(range / mm), its step to the next node and inverse
     std::vector<G4double> dLnRange;
+    std::vector<G4double> invDLnRange;
     std::vector<G4double> lnKappa;     // ln of the integral dE / (lambda1 dE/dx) from the low end
     std::vector<G4double> dLnKappa;
     std::vector<G4double> lnLambda1;   // ln(lambda1 / mm) and its step
