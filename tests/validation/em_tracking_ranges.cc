@@ -124,8 +124,11 @@ const KnownDeviation kElectronKnownDeviations[] = {
     {"G4_Al", 1., 0.08},
     {"G4_Cu", 1., 0.12},
     // The same, and in lead the screened-Rutherford tail without the spin and partial-wave
-    // corrections of high Z (5 MeV comes out long, +9% with 30000 primaries).
+    // corrections of high Z. At 5 MeV this test's 2000 histories give +4%, but 30000 give +9.5%:
+    // the model is outside the target there, so the point is listed rather than passed by its
+    // seed.
     {"G4_Pb", 1., 0.25},
+    {"G4_Pb", 5., 0.12},
 };
 
 const KnownDeviation* FindKnownDeviation(const char* material, G4double energy) {
