@@ -11,15 +11,13 @@
 // worst relative energy imbalance of any event.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "FTFP_BERT.hh"
 #include "G4Box.hh"
 #include "G4EmStandardPhysics.hh"
@@ -181,11 +179,7 @@ inline Result Run(const Job& job) {
   r.reached.assign(job.bins, 0.);
   const std::size_t n = static_cast<std::size_t>(job.bins);
   const std::size_t words = 2 * n + 3;
-  int fds[2];
-  if (::pipe(fds) != 0) return r;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
     auto* rm = new G4RunManager;
     rm->SetVerboseLevel(0);
     rm->SetUserInitialization(new HalfSpace(job.material));
@@ -207,30 +201,12 @@ inline Result Run(const Job& job) {
     out.push_back(r.worstImbalance);
     out.push_back(r.steps);
     out.push_back(r.seconds);
-    const char* p = reinterpret_cast<const char*>(out.data());
-    std::size_t left = words * sizeof(G4double);
-    while (left > 0) {
-      const ssize_t w = ::write(fds[1], p, left);
-      if (w <= 0) ::_exit(2);
-      p += w;
-      left -= static_cast<std::size_t>(w);
-    }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
+    bytes.assign(reinterpret_cast<const char*>(out.data()), words * sizeof(G4double));
+    return 0;
+  });
+  if (!child.ok || child.bytes.size() != words * sizeof(G4double)) return r;
   std::vector<G4double> in(words);
-  char* p = reinterpret_cast<char*>(in.data());
-  std::size_t left = words * sizeof(G4double);
-  while (left > 0) {
-    const ssize_t got = ::read(fds[0], p, left);
-    if (got <= 0) break;
-    p += got;
-    left -= static_cast<std::size_t>(got);
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (left != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
+  std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(in.data()));
   std::copy(in.begin(), in.begin() + n, r.dose.begin());
   std::copy(in.begin() + n, in.begin() + 2 * n, r.reached.begin());
   r.worstImbalance = in[2 * n];

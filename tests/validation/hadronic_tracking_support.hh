@@ -5,14 +5,12 @@
 // to a pipe and the parent reads them back.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "ChildProcess.h"
 #include "G4Box.hh"
 #include "G4LogicalVolume.hh"
 #include "G4NistManager.hh"
@@ -38,12 +36,7 @@ struct Report {
 
 // Runs `job` in a child process; the job writes "key value" lines into the stream it is given.
 inline Report RunInChild(const std::function<void(std::ostream&)>& job) {
-  Report report;
-  int fds[2];
-  if (::pipe(fds) != 0) return report;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
     std::ostringstream out;
     int code = 0;
     try {
@@ -52,31 +45,12 @@ inline Report RunInChild(const std::function<void(std::ostream&)>& job) {
       out << "exception " << e.what() << "\n";
       code = 3;
     }
-    const std::string s = out.str();
-    const char* p = s.data();
-    std::size_t left = s.size();
-    while (left > 0) {
-      const ssize_t w = ::write(fds[1], p, left);
-      if (w <= 0) ::_exit(2);
-      p += w;
-      left -= static_cast<std::size_t>(w);
-    }
-    ::close(fds[1]);
-    ::_exit(code);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  report.text = text;
-  std::istringstream in(text);
+    bytes = out.str();
+    return code;
+  });
+  Report report;
+  report.text = child.bytes;
+  std::istringstream in(report.text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
@@ -84,7 +58,7 @@ inline Report RunInChild(const std::function<void(std::ostream&)>& job) {
     double value = 0.;
     if (words >> key >> value) report.values[key] = value;
   }
-  report.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  report.ok = child.ok;
   return report;
 }
 
