@@ -244,10 +244,10 @@ void G4SteppingManager::InvokePostStepDoItProcs() {
       // The interaction itself only acts on a particle still in flight.
       run = selected && status == fAlive;
     }
+    // The winner draws a new count at its next proposal, whether it acted or not.
     if (selected) process->ClearNumberOfInteractionLengthLeft();
     if (!run) continue;
     G4VParticleChange* change = process->PostStepDoIt(*fTrack, *fStep);
-    if (selected) process->ClearNumberOfInteractionLengthLeft();
     if (change == nullptr) continue;
     change->UpdateStepForPostStep(fStep);
     fStep->UpdateTrack();
