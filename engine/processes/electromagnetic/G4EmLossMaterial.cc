@@ -14,13 +14,6 @@ G4double G4EmLossMaterial::DensityCorrection(G4double x) const
   return d > 0. ? d : 0.;
 }
 
-G4double G4EmLossMaterial::TotalAtomDensity() const
-{
-  G4double n = 0.;
-  for (const auto& el : elements) n += el.atomDensity;
-  return n;
-}
-
 #include "G4Material.hh"
 
 G4EmLossMaterial G4EmMakeLossMaterial(const G4Material& material)

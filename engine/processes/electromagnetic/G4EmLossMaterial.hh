@@ -28,8 +28,6 @@ struct G4EmLossMaterial {
 
   // Density-effect correction delta (the full term subtracted from 2 L) at x = log10(beta gamma).
   G4double DensityCorrection(G4double x) const;
-  // Total atom density [1/mm3].
-  G4double TotalAtomDensity() const;
 };
 
 class G4Material;

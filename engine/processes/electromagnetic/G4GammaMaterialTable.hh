@@ -28,9 +28,6 @@ class G4GammaMaterialTable {
   // Target element for an interaction at this energy, chosen with the uniform number u in [0,1).
   const G4Element* SelectElement(G4double energy, G4double u) const;
 
-  G4double GetLowEdgeEnergy() const { return fEmin; }
-  G4double GetHighEdgeEnergy() const { return fEmax; }
-
  private:
   // Bin index and interpolation fraction in log E; false outside the grid.
   G4bool Locate(G4double energy, std::size_t& i, G4double& f) const;

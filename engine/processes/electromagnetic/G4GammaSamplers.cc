@@ -108,7 +108,6 @@ PairResult SamplePair(G4int Z, G4double energy, const G4ThreeVector& dir,
   const G4double pTot = energy - eTot;
   PairResult r;
   r.electronEnergy = std::max(0., eTot - electron_mass_c2);
-  r.positronEnergy = std::max(0., pTot - electron_mass_c2);
   // keep the sum exact: the photon energy goes wholly to the pair
   r.positronEnergy = energy - 2. * electron_mass_c2 - r.electronEnergy;
 
@@ -184,7 +183,7 @@ G4double FormFactor(G4int Z, G4double x) {
 }
 }  // namespace
 
-RayleighAngularTable::RayleighAngularTable(G4int Z) : fZ(Z) {
+RayleighAngularTable::RayleighAngularTable(G4int Z) {
   // x from 1e-3 to 1e3 per Angstrom, log spaced; below the first point F = Z
   const int n = 241;
   const G4double lx0 = std::log(1e-3), lx1 = std::log(1e3);

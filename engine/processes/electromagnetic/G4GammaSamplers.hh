@@ -63,10 +63,8 @@ class RayleighAngularTable {
   explicit RayleighAngularTable(G4int Z);
   // Cosine of the scattering angle for a photon of the given energy.
   G4double SampleCosTheta(G4double energy, CLHEP::HepRandomEngine& rng) const;
-  G4int GetZ() const { return fZ; }
 
  private:
-  G4int fZ;
   std::vector<G4double> fX2;   // squared momentum transfer x^2 = (sin(theta/2)/lambda)^2 [1/A^2]
   std::vector<G4double> fCum;  // integral of F^2 d(x^2) from 0 to fX2[i]
 };

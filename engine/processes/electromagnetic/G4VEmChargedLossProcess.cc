@@ -44,8 +44,8 @@ G4VEmChargedLossProcess::G4VEmChargedLossProcess(const G4String& name, G4int sub
   SetProcessSubType(subType);
   pParticleChange = &aParticleChange;
   const G4double decades = std::log10(kTableHighEnergy / kTableLowEnergy);
-  fNbins = G4int(std::lround(decades * kBinsPerDecade));
-  for (G4int i = 0; i <= fNbins; ++i)
+  const G4int nBins = G4int(std::lround(decades * kBinsPerDecade));
+  for (G4int i = 0; i <= nBins; ++i)
     fEnergies.push_back(kTableLowEnergy * std::pow(10., G4double(i) / kBinsPerDecade));
 }
 

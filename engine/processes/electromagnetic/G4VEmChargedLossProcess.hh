@@ -90,7 +90,6 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   G4bool fCarriesLoss;
   G4double fDRoverRange = 0.2;
   G4double fFinalRange = 1.;  // [mm]
-  G4int fNbins = 0;
   std::vector<G4double> fEnergies;
   std::vector<CoupleTable> fTables;  // by couple index
 };

@@ -256,20 +256,6 @@ G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
   return t ? LogLog(t->lnLambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
 }
 
-G4double G4VMscProcess::GeometricLength(const G4Material* material, G4double energy,
-                                        G4double t) const {
-  const Table* tab = Find(material);
-  if (tab == nullptr || t <= 0.) return t;
-  const Loc l = Locate(energy);
-  const G4double k = K(*tab, l, LogLog(tab->lnRange, tab->dLnRange, l),
-                       LogLog(tab->lnKappa, tab->dLnKappa, l), t);
-  return k < 1e-6 ? t * (1. - 0.5 * k) : t * (1. - std::exp(-k)) / k;
-}
-
-void G4VMscProcess::StartTracking(G4Track* track) {
-  G4VContinuousDiscreteProcess::StartTracking(track);
-}
-
 G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     const G4Track& track, G4double, G4double currentMinimumStep, G4double& currentSafety,
     G4GPILSelection* selection) {

@@ -46,12 +46,9 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4double PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
                                                 G4ForceCondition* condition) override;
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
-  void StartTracking(G4Track* track) override;
 
   // Transport mean free path [mm] in the material at this kinetic energy (tables built).
   G4double GetTransportMeanFreePath(const G4Material* material, G4double energy) const;
-  // Mean geometric path length for a true path length t starting at energy E.
-  G4double GeometricLength(const G4Material* material, G4double energy, G4double t) const;
 
   // Screened-Rutherford transport cross section per atom [mm2] (used to build the tables).
   // nucleons: mass number A of the element (sets the nuclear radius).
