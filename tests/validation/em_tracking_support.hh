@@ -18,13 +18,10 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "half_space_target.hh"
 #include "FTFP_BERT.hh"
-#include "G4Box.hh"
 #include "G4EmStandardPhysics.hh"
 #include "G4Event.hh"
-#include "G4LogicalVolume.hh"
-#include "G4NistManager.hh"
-#include "G4PVPlacement.hh"
 #include "G4ParticleGun.hh"
 #include "G4ParticleTable.hh"
 #include "G4PhysicalConstants.hh"
@@ -38,7 +35,6 @@
 #include "G4UserEventAction.hh"
 #include "G4UserSteppingAction.hh"
 #include "G4VModularPhysicsList.hh"
-#include "G4VUserDetectorConstruction.hh"
 #include "G4VUserPrimaryGeneratorAction.hh"
 
 namespace em_tracking {
@@ -71,23 +67,7 @@ class EmOnlyList : public G4VModularPhysicsList {
   }
 };
 
-class HalfSpace : public G4VUserDetectorConstruction {
- public:
-  explicit HalfSpace(const char* material) : fMaterial(material) {}
-  G4VPhysicalVolume* Construct() override {
-    G4NistManager* nist = G4NistManager::Instance();
-    auto* world = new G4LogicalVolume(new G4Box("World", 2. * m, 2. * m, 2. * m),
-                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
-    auto* worldPv = new G4PVPlacement(nullptr, G4ThreeVector(), world, "World", nullptr, false, 0);
-    auto* target = new G4LogicalVolume(new G4Box("Target", 0.9 * m, 1.9 * m, 1.9 * m),
-                                       nist->FindOrBuildMaterial(fMaterial), "Target");
-    new G4PVPlacement(nullptr, G4ThreeVector(0.9 * m, 0., 0.), target, "Target", world, false, 0);
-    return worldPv;
-  }
-
- private:
-  const char* fMaterial;
-};
+using tracking_target::HalfSpace;
 
 class Beam : public G4VUserPrimaryGeneratorAction {
  public:

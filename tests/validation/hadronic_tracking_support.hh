@@ -11,14 +11,10 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "G4Box.hh"
-#include "G4LogicalVolume.hh"
-#include "G4NistManager.hh"
-#include "G4PVPlacement.hh"
+#include "half_space_target.hh"
 #include "G4ParticleGun.hh"
 #include "G4ParticleTable.hh"
 #include "G4SystemOfUnits.hh"
-#include "G4VUserDetectorConstruction.hh"
 #include "G4VUserPrimaryGeneratorAction.hh"
 
 namespace hadronic_tracking {
@@ -62,24 +58,7 @@ inline Report RunInChild(const std::function<void(std::ostream&)>& job) {
   return report;
 }
 
-// Vacuum world 4 m wide; the target fills x in [0, 1.8 m] and |y|, |z| < 1.9 m.
-class HalfSpace : public G4VUserDetectorConstruction {
- public:
-  explicit HalfSpace(const std::string& material) : fMaterial(material) {}
-  G4VPhysicalVolume* Construct() override {
-    G4NistManager* nist = G4NistManager::Instance();
-    auto* world = new G4LogicalVolume(new G4Box("World", 2. * m, 2. * m, 2. * m),
-                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
-    auto* worldPv = new G4PVPlacement(nullptr, G4ThreeVector(), world, "World", nullptr, false, 0);
-    auto* target = new G4LogicalVolume(new G4Box("Target", 0.9 * m, 1.9 * m, 1.9 * m),
-                                       nist->FindOrBuildMaterial(fMaterial), "Target");
-    new G4PVPlacement(nullptr, G4ThreeVector(0.9 * m, 0., 0.), target, "Target", world, false, 0);
-    return worldPv;
-  }
-
- private:
-  std::string fMaterial;
-};
+using tracking_target::HalfSpace;
 
 // One particle per event along +x from x = -200 mm; particle and energy may change between runs.
 // Set it after Initialize: the particles exist once the physics list has made them.
