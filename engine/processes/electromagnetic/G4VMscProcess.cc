@@ -8,6 +8,7 @@
 #include "G4EmLossMaterial.hh"
 #include "G4Element.hh"
 #include "G4GammaSamplers.hh"
+#include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
 #include "G4Navigator.hh"
 #include "G4ParticleDefinition.hh"
@@ -32,6 +33,12 @@ constexpr G4double kHardPerLambda1 = 8.;
 // collisions: its cut angle rises instead, and the soft part carries more of K. Past a
 // transport length the angle has lost the single-scattering shape that the hard part is for.
 constexpr G4double kMaxHard = 8.;
+
+// Mean depth reached over a true path t of K transport lengths, t (1 - e^-K) / K; its series
+// where K is too small for the quotient.
+G4double MeanDepth(G4double t, G4double k) {
+  return k < 1e-6 ? t * (1. - 0.5 * k) : t * (-std::expm1(-k)) / k;
+}
 
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
@@ -222,7 +229,9 @@ const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
 }
 
 G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
-  const G4double x = (std::log(std::max(energy, kEmin)) - fLogEmin) * fInvDLog;
+  // the log shared with the other tables asked at this energy in the step
+  const G4double logE = energy > kEmin ? G4LogKineticEnergy(energy) : fLogEmin;
+  const G4double x = (logE - fLogEmin) * fInvDLog;
   Loc l;
   l.i = std::min(static_cast<std::size_t>(std::max(0., x)), fEnergy.size() - 2);
   l.f = std::min(1., x - static_cast<G4double>(l.i));
@@ -313,7 +322,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     fHingeDir = SampleDirection(tab, fLoc, fK, dir0, rng);
     const G4double k = fK;
     const G4double em = std::exp(-k);
-    const G4double f = k < 1e-6 ? 1. - 0.5 * k : -std::expm1(-k) / k;
+    const G4double f = MeanDepth(1., k);
     const G4double tauMean = std::clamp(k < 1e-4 ? 0.5 - k / 12. : (f - em) / (1. - em), 0., 0.5);
     const G4double tau = 2. * tauMean * rng.flat();
     fHingeShift = fTrueLength * (tau * dir0 + (1. - tau) * fHingeDir);
@@ -321,8 +330,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     fHinge = true;
     return fGeomLength;
   }
-  fGeomLength = fK < 1e-6 ? fTrueLength * (1. - 0.5 * fK)
-                          : fTrueLength * (-std::expm1(-fK)) / fK;
+  fGeomLength = MeanDepth(fTrueLength, fK);
   return fGeomLength;
 }
 
@@ -342,10 +350,7 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   const G4bool early = z < fGeomLength * (1. - 1e-9);
   if (early) {
     // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal
-    auto zOf = [&](G4double tt) {
-      const G4double kk = K(tab, fLoc, fRange, fKappa, tt);
-      return kk < 1e-6 ? tt * (1. - 0.5 * kk) : tt * (-std::expm1(-kk)) / kk;
-    };
+    auto zOf = [&](G4double tt) { return MeanDepth(tt, K(tab, fLoc, fRange, fKappa, tt)); };
     G4double lo = z, hi = fTrueLength;
     for (int i = 0; i < 60 && hi - lo > 1e-9 * hi; ++i) {
       // geometric midpoint while the bracket spans decades (vacuum: hi may be enormous)
