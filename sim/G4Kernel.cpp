@@ -61,7 +61,6 @@ void G4Kernel::initialize(const std::string& mode) {
 
   G4cout << "\n\t...geometry..." << G4endl;
   InitializeGeometry();
-  runManager->GeometryHasBeenModified();
 
   G4cout << "\n\t...physics...\n";
   if (physicsList == nullptr) initializePhysics();
@@ -72,8 +71,6 @@ void G4Kernel::initialize(const std::string& mode) {
   G4cout << "\n\t...primary particle..." << G4endl;
   initializePrimaryParticle();
   delete previousScoring;
-
-  detector->setTargetMaterial(targetMaterial);
 
   G4cout << "\n\tAsking for cache..." << G4endl;
   G4cout << "\n\tAsking for material..." << G4endl;
