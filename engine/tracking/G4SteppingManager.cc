@@ -130,9 +130,7 @@ G4StepStatus G4SteppingManager::Stepping() {
     // 4. Along the step: move, deflect, lose energy; deposits add up in the step.
     InvokeAlongStepDoItProcs();
     fStep->UpdateTrack();
-    if (fTrack->GetTrackStatus() == fAlive && fTrack->GetKineticEnergy() <= 0.0) {
-      fTrack->SetTrackStatus(fAtRestDoIt->size() > 0 ? fStopButAlive : fStopAndKill);
-    }
+    StopIfNoEnergyLeft();
     // 5. Interaction lengths left shrink by the true path; then the post-step actions.
     for (G4VProcess* process : *fPostDoIt) {
       process->SubtractNumberOfInteractionLengthLeft(fStep->GetStepLength());
@@ -253,6 +251,10 @@ void G4SteppingManager::InvokePostStepDoItProcs() {
     fStep->UpdateTrack();
     CollectSecondaries(process, change);
   }
+  StopIfNoEnergyLeft();
+}
+
+void G4SteppingManager::StopIfNoEnergyLeft() {
   if (fTrack->GetTrackStatus() == fAlive && fTrack->GetKineticEnergy() <= 0.0) {
     fTrack->SetTrackStatus(fAtRestDoIt->size() > 0 ? fStopButAlive : fStopAndKill);
   }

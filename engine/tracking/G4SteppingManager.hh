@@ -47,6 +47,8 @@ class G4SteppingManager {
   void InvokeAlongStepDoItProcs();
   void InvokePostStepDoItProcs();
   void InvokeAtRestDoItProcs();
+  // A flying particle with no kinetic energy left waits for its at-rest processes, or ends.
+  void StopIfNoEnergyLeft();
   void CollectSecondaries(G4VProcess* creator, G4VParticleChange* change);
   void CheckStuckTrack();
 
@@ -76,7 +78,6 @@ class G4SteppingManager {
   G4VProcess* fSelectedAtRest = nullptr;
   G4double fPreviousStepSize = 0.0;
   G4double fSafety = 0.0;
-  G4bool fGeometryLimited = false;
   G4int fZeroSteps = 0;
   G4TrackVector fTrackSecondaries;
   G4int fVerbose = 0;
