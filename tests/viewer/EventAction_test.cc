@@ -67,7 +67,7 @@ TEST(EventAction, HandsOverEveryTrajectoryUpToNinetyNine) {
     std::unique_ptr<G4Event> event = EventWith(c.trajectories);
     viewertest::CoutCapture log;
     action.EndOfEventAction(event.get());
-    EXPECT_EQ(CountOf(log.str(), kChargeLine), c.shown) << c.trajectories;
+    EXPECT_EQ(CountOf(log.text(), kChargeLine), c.shown) << c.trajectories;
     EXPECT_EQ(action.getTrajectoriesShown(), c.shown) << c.trajectories;
     EXPECT_EQ(action.getViewerStatus(), EventAction::ViewerStatus::Shown);
   }
@@ -112,7 +112,7 @@ TEST(EventAction, AnEventWithoutTrajectoriesShowsTheTargetAlone) {
   EXPECT_EQ(built, 1);
   EXPECT_EQ(action.getViewerStatus(), EventAction::ViewerStatus::Shown);
   EXPECT_EQ(action.getTrajectoriesShown(), 0);
-  EXPECT_EQ(CountOf(log.str(), kChargeLine), 0);
+  EXPECT_EQ(CountOf(log.text(), kChargeLine), 0);
 }
 
 TEST(EventAction, SwitchedOffItStoresNothingPrintsNothingAndOpensNothing) {
@@ -137,7 +137,7 @@ TEST(EventAction, SwitchedOffItStoresNothingPrintsNothingAndOpensNothing) {
   EXPECT_EQ(tracking->GetStoreTrajectory(), 0);
   viewertest::CoutCapture log;
   action.EndOfEventAction(event.get());
-  EXPECT_EQ(log.str(), "");
+  EXPECT_EQ(log.text(), "");
   EXPECT_EQ(built, 0);
   EXPECT_EQ(action.getViewerStatus(), EventAction::ViewerStatus::NotShown);
 }
@@ -151,9 +151,9 @@ TEST(EventAction, WithoutAWindowItSaysSoAndTheRunGoesOn) {
   viewertest::CoutCapture log;
   action.EndOfEventAction(event.get());
   EXPECT_EQ(action.getViewerStatus(), EventAction::ViewerStatus::CouldNotOpen);
-  EXPECT_NE(log.str().find("\nEventAction::EndOfEventAction: the viewer could not open"),
+  EXPECT_NE(log.text().find("\nEventAction::EndOfEventAction: the viewer could not open"),
             std::string::npos);
-  EXPECT_EQ(CountOf(log.str(), kChargeLine), 0);
+  EXPECT_EQ(CountOf(log.text(), kChargeLine), 0);
 }
 
 TEST(EventAction, SnapshotFileLimitsTheLoop) {

@@ -3,6 +3,8 @@
 
 #include <irrlicht.h>
 
+#include "CoutCapture.h"
+
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -42,17 +44,7 @@ inline irr::IrrlichtDevice* NullDevice() {
   return irr::createDeviceEx(params);
 }
 
-// Collects what is written to std::cout (the engine's G4cout) while it lives.
-class CoutCapture {
- public:
-  CoutCapture() : old(std::cout.rdbuf(text.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(old); }
-  std::string str() const { return text.str(); }
-
- private:
-  std::ostringstream text;
-  std::streambuf* old;
-};
+using orvel_test::CoutCapture;
 
 inline int CountOf(const std::string& text, const std::string& word) {
   int n = 0;

@@ -149,7 +149,7 @@ TEST_F(irrWindowDisplay, SnapshotToAnUnwritablePathIsReportedNotFatal) {
   viewertest::CoutCapture log;
   window.startIrrlicht();
   EXPECT_FALSE(window.isSnapshotWritten());
-  EXPECT_NE(log.str().find("could not write the snapshot"), std::string::npos);
+  EXPECT_NE(log.text().find("could not write the snapshot"), std::string::npos);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(irrWindow, TrajectoriesAreColouredByChargeAndLoggedByName) {
   window.setScale(10);
   viewertest::CoutCapture log;
   window.startIrrlicht();
-  const std::string text = log.str();
+  const std::string text = log.text();
 
   const irr::video::SColor red(255, 255, 0, 0), blue(255, 0, 0, 255), green(255, 0, 255, 0);
   EXPECT_EQ(lineNodes, 5);
@@ -134,7 +134,7 @@ TEST(irrWindow, NoTrajectoryShowsTheTargetAloneAndLogsNoCharge) {
   viewertest::CoutCapture log;
   window.startIrrlicht();
   EXPECT_EQ(lineNodes, 0);
-  EXPECT_EQ(log.str().find("charge"), std::string::npos);
+  EXPECT_EQ(log.text().find("charge"), std::string::npos);
 }
 
 // Mouse input reaches the receiver through the device and moves the camera in the next frame.

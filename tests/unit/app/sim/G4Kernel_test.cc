@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CoutCapture.h"
 #include "DetectorConstruction.h"
 #include "EventAction.h"
 #include "G4Exception.hh"
@@ -35,17 +36,6 @@ SimulationController& controller() {
   static SimulationController* instance = new SimulationController();
   return *instance;
 }
-
-class CaptureLog {
- public:
-  CaptureLog() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~CaptureLog() { std::cout.rdbuf(previous); }
-  std::string text() const { return buffer.str(); }
-
- private:
-  std::ostringstream buffer;
-  std::streambuf* previous;
-};
 
 std::string tempPath(const std::string& name) {
   return ::testing::TempDir() + "orvel_kernel_" + std::to_string(::getpid()) + "_" + name;
@@ -92,7 +82,7 @@ void expectInOrder(const std::string& text, const std::vector<std::string>& piec
 
 TEST(G4Kernel, InitializeLogsInOrderForDedxAndProton) {
   prepare("G4_Al", "Proton", tempPath("unused.txt"));
-  CaptureLog log;
+  orvel_test::CoutCapture log;
   controller().initialize("dedx");
   expectInOrder(log.text(),
                 {"\nG4Kernel::initialize: beginning initialization...",
@@ -124,7 +114,7 @@ TEST(G4Kernel, OnceOnlyAndEveryTimeItems) {
   c.setTargetWidth(100.0 * mm);
   c.setTargetHeight(50.0 * mm);
   c.setTargetThickness(20.0 * mm);
-  CaptureLog log;
+  orvel_test::CoutCapture log;
   c.initialize("thinTarget");
   EXPECT_EQ(kernel->getPhysicsList(), physics);
   EXPECT_EQ(log.text().find("FTFP_BERT"), std::string::npos) << "the banner comes once";
@@ -150,7 +140,7 @@ TEST(G4Kernel, ParticleNamesAreComparedWhole) {
   c.initialize("mfp");
   EXPECT_EQ(c.getKernel()->getParticleDefinition()->GetParticleName(), "neutron");
   c.setParticleName("proton");  // lower case matches no row and changes nothing
-  CaptureLog log;
+  orvel_test::CoutCapture log;
   c.initialize("mfp");
   EXPECT_EQ(c.getKernel()->getParticleDefinition()->GetParticleName(), "neutron");
   EXPECT_EQ(c.getKernel()->getPrimaryGenerator()->getParticleName(), "neutron");
@@ -207,7 +197,7 @@ TEST(G4Kernel, AnUnwritableFileStopsTheRunBeforeAnyEvent) {
   c.setMaxEnergy(2.0);
   c.setNumberOfSteps(2);
   c.initialize("dedx");
-  CaptureLog log;
+  orvel_test::CoutCapture log;
   try {
     c.runDedx();
     FAIL() << "the run went on without its file";
@@ -344,7 +334,7 @@ TEST(G4Kernel, DoseLogsTenDepositsAndEveryBin) {
   c.setMaxEnergy(2.0 * MeV);
   c.setNumberOfSteps(3);
   c.initialize("dose");
-  CaptureLog log;
+  orvel_test::CoutCapture log;
   c.runDose();
   const std::string text = log.text();
   auto count = [&text](const std::string& piece) {
