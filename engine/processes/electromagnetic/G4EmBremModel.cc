@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "G4EmCoulombCorrection.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
 
@@ -24,14 +25,6 @@ constexpr G4double kW[kNg] = {0.0471753363865118, 0.1069393259953184, 0.16007832
 // Radiation logarithms L_rad, L'_rad of H, He, Li, Be (Tsai 1974, Table B.2).
 constexpr G4double kLrad[4] = {5.31, 4.79, 4.74, 4.71};
 constexpr G4double kLprad[4] = {6.144, 5.621, 5.805, 5.924};
-
-// Coulomb correction f(Z) of Davies, Bethe and Maximon (1954), Tsai eq. 3.3.
-G4double CoulombCorrection(G4int Z)
-{
-  const G4double a2 = std::pow(CLHEP::fine_structure_const * Z, 2);
-  return a2 * (1. / (1. + a2) + 0.20206 - 0.0369 * a2 + 0.0083 * a2 * a2 -
-               0.002 * a2 * a2 * a2);
-}
 
 // Integral of k dsigma/dk over k in [k1, k2], linear in k.
 G4double IntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
@@ -87,7 +80,7 @@ G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* 
   const G4double psi1 = 28.340 + 4. * dLp - 2. * std::log(1. + std::pow(3.621 * eps, 2)) -
                         4. * (1. - 0.7 * std::exp(-8. * eps) - 0.3 * std::exp(-29.2 * eps));
   const G4double psi12 = (2. / 3.) / (1. + 40. * eps + 400. * eps * eps);
-  const G4double f = CoulombCorrection(Z);
+  const G4double f = G4EmCoulombCorrection(Z);
   const G4double zz = G4double(Z) * Z;
   const G4double nucl = std::max(zz * (0.25 * phi1 - lnZ / 3. - f), 0.);
   const G4double elec = std::max(Z * (0.25 * psi1 - 2. * lnZ / 3.), 0.);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "G4EmCoulombCorrection.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
 
@@ -32,13 +33,6 @@ G4double SauterShape(G4double k) {
   const G4double bracket =
       4. / 3. + g * (g - 2.) / (g + 1.) * (1. - std::log((g + p) / (g - p)) / (2. * g * p));
   return p * p * p / std::pow(k, 5) * bracket;
-}
-
-// Davies-Bethe-Maximon Coulomb correction f(Z).
-G4double CoulombCorrection(G4int Z) {
-  const G4double a2 = std::pow(fine_structure_const * Z, 2);
-  return a2 * (1. / (1. + a2) + 0.20206 - 0.0369 * a2 + 0.0083 * a2 * a2 -
-               0.002 * a2 * a2 * a2);
 }
 
 // Tsai's Thomas-Fermi screening functions of the nucleus (phi) and of the atomic electrons (psi).
@@ -172,7 +166,7 @@ G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear
   G4double v = 0.;
   if (nuclear) {
     const G4double g = 100. * eps0 / (x * z3);
-    const G4double f = CoulombWeight(1. / eps0) * CoulombCorrection(Z);
+    const G4double f = CoulombWeight(1. / eps0) * G4EmCoulombCorrection(Z);
     const G4double t1 = Phi1(g) - 4. / 3. * lnZ - 4. * f;
     const G4double t2 = Phi2(g) - 4. / 3. * lnZ - 4. * f;
     v = Z * Z * (a * t1 + 2. / 3. * x * t2);
