@@ -175,20 +175,16 @@ void G4HadronicProcess::FillFinalState(const G4HadronicFinalState& fs,
                                        const G4ThreeVector& direction) {
   aParticleChange.ProposeEnergy(0.);
   aParticleChange.ProposeTrackStatus(fStopAndKill);
-  G4double deposit = fs.localDeposit;
   aParticleChange.SetNumberOfSecondaries(static_cast<G4int>(fs.products.size()));
   for (const G4HadronicProduct& p : fs.products) {
     const G4ParticleDefinition* def = ProductDefinition(p.Z, p.A);
     const G4double kinetic = p.momentum.e() - def->GetPDGMass();
-    if (kinetic <= 0.) {
-      // A product at rest (rounding): its energy stays at the vertex.
-      deposit += std::max(kinetic, 0.);
-      if (p.A == 0) continue;
-    }
+    // A gamma with no energy left by rounding is dropped; a nucleus at rest is still emitted.
+    if (kinetic <= 0. && p.A == 0) continue;
     G4ThreeVector dir = p.momentum.vect().mag2() > 0. ? p.momentum.vect().unit()
                                                       : G4ThreeVector(0., 0., 1.);
     dir.rotateUz(direction);
     aParticleChange.AddSecondary(new G4DynamicParticle(def, dir, std::max(kinetic, 0.)));
   }
-  aParticleChange.ProposeLocalEnergyDeposit(deposit);
+  aParticleChange.ProposeLocalEnergyDeposit(fs.localDeposit);
 }
