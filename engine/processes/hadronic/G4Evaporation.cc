@@ -70,7 +70,7 @@ void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
           fMasses.Mass(zd, ad) + fMasses.Mass(c.z, c.a) - groundMass;  // [MeV]
       const G4double ad13 = G4NuclearMassTable::CubeRoot(ad);
       const G4double aj13 = G4NuclearMassTable::CubeRoot(c.a);
-      barrier[j] = c.z > 0 && zd > 0 ? 1.44 * c.z * zd / (1.5 * (ad13 + aj13)) : 0.;
+      barrier[j] = G4HadronicKinematics::CoulombBarrier(c.z, zd, ad13 + aj13);
       available[j] = excitation - separation - barrier[j];
       if (excitation - separation > bestLooseQ) {
         bestLooseQ = excitation - separation;

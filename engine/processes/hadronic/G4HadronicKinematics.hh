@@ -9,6 +9,12 @@
 
 namespace G4HadronicKinematics {
 
+// Classical Coulomb barrier [MeV] of charges z1 and z2 touching at a distance of 1.5 fm times
+// a13Sum, the sum of the cube roots of their mass numbers; e^2 = 1.44 MeV fm.
+inline G4double CoulombBarrier(G4int z1, G4int z2, G4double a13Sum) {
+  return 1.44 * z1 * z2 / (1.5 * a13Sum);
+}
+
 CLHEP::Hep3Vector IsotropicDirection(CLHEP::HepRandomEngine& engine);
 
 // Decay of `parent` into masses m1 and m2, isotropic in its rest frame. Returns the first

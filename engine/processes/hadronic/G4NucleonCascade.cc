@@ -85,8 +85,9 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
     if (path >= toExit) {
       const G4double well = nu.proton ? wellP : wellN;
       const G4int zNow = protonsLeft;  // charge the leaving proton feels
-      const G4double barrier =
-          nu.proton ? 1.44 * zNow / (1.5 * (G4NuclearMassTable::CubeRoot(A) + 1.)) : 0.;
+      const G4double barrier = nu.proton ? G4HadronicKinematics::CoulombBarrier(
+                                               1, zNow, G4NuclearMassTable::CubeRoot(A) + 1.)
+                                         : 0.;
       if (t - well > barrier) {
         const G4double tout = t - well;
         G4HadronicProduct out;

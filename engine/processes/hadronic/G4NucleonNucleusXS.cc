@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "G4HadronicData.hh"
+#include "G4HadronicKinematics.hh"
 #include "G4NucleonNucleon.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
@@ -65,7 +66,7 @@ constexpr G4double kNeutronMassU = 1.00866491595;       // [u] CODATA 2018
 
 G4double CoulombFactor(G4double ekin, G4int Z, G4double amass) {
   const G4double a13 = std::cbrt(amass);
-  const G4double barrier = 1.44 * CLHEP::MeV * Z / (1.5 * (a13 + 1.));
+  const G4double barrier = G4HadronicKinematics::CoulombBarrier(1, Z, a13 + 1.) * CLHEP::MeV;
   const G4double ecm = ekin * amass / (amass + 1.);
   return std::max(0., 1. - barrier / ecm);
 }
