@@ -111,17 +111,18 @@ PairResult SamplePair(G4int Z, G4double energy, const G4ThreeVector& dir,
   // keep the sum exact: the photon energy goes wholly to the pair
   r.positronEnergy = energy - 2. * electron_mass_c2 - r.electronEnergy;
 
-  auto sampleTheta = [&rng](G4double totalEnergy) {
-    // u = theta E / m from the two-exponential fit of Tsai's angular distribution
-    const G4double a = 0.625;
-    const G4double u = (rng.flat() < 0.25) ? -std::log(rng.flat() * rng.flat()) / a
-                                            : -std::log(rng.flat() * rng.flat()) / (3. * a);
-    return std::min(pi, u * electron_mass_c2 / totalEnergy);
-  };
   const G4double phi = twopi * rng.flat();
-  r.electronDir = RotateToAxis(dir, std::cos(sampleTheta(eTot)), phi);
-  r.positronDir = RotateToAxis(dir, std::cos(sampleTheta(pTot)), phi + pi);
+  r.electronDir = RotateToAxis(dir, std::cos(SampleTsaiAngle(eTot, rng)), phi);
+  r.positronDir = RotateToAxis(dir, std::cos(SampleTsaiAngle(pTot, rng)), phi + pi);
   return r;
+}
+
+G4double SampleTsaiAngle(G4double leptonTotalEnergy, CLHEP::HepRandomEngine& rng) {
+  // two gamma(2) laws in u; the first term carries 9 / (9 + d) = 1/4 of the weight
+  const G4double a = 0.625, d = 27.;
+  const G4double a1 = (9. / (9. + d) > rng.flat()) ? a : 3. * a;
+  const G4double u = -std::log(rng.flat() * rng.flat()) / a1;
+  return std::min(pi, u * electron_mass_c2 / leptonTotalEnergy);
 }
 
 G4double AnnihilationPerElectron(G4double positronKineticEnergy) {

@@ -39,6 +39,11 @@ struct PairResult {
 PairResult SamplePair(G4int Z, G4double energy, const G4ThreeVector& dir,
                       CLHEP::HepRandomEngine& rng);
 
+// Polar angle [rad] of a pair lepton or of a bremsstrahlung photon about the incident direction,
+// for a lepton of the given total energy: theta = u m c^2 / E with u from u e^{-a u} + d u
+// e^{-3 a u}, a = 0.625, d = 27, the usual fit to Tsai's (1974) angular distribution.
+G4double SampleTsaiAngle(G4double leptonTotalEnergy, CLHEP::HepRandomEngine& rng);
+
 // Two-photon annihilation of a positron in flight on a free electron at rest (Heitler 1954).
 struct AnnihilationResult {
   G4double energy1;

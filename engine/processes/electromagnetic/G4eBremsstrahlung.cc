@@ -4,6 +4,7 @@
 
 #include "G4EmBremModel.hh"
 #include "G4Gamma.hh"
+#include "G4GammaSamplers.hh"
 #include "G4ParticleDefinition.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4ProductionCuts.hh"
@@ -35,11 +36,7 @@ void G4eBremsstrahlung::SampleFinalState(const G4Track& track, const G4EmLossMat
   const G4int iel = G4EmBrem::SampleElement(mat, t, cut, u);
   const G4double k = G4EmBrem::SamplePhotonEnergy(mat.elements[std::size_t(iel)].Z, t, cut, u);
   if (k <= 0.) return;
-  // Photon angle theta = u m c^2 / E with u from u exp(-a u) + d u exp(-3 a u), a = 0.625,
-  // d = 27: the usual fit to the Tsai angular distribution of bremsstrahlung.
-  const G4double a = 0.625, d = 27.;
-  const G4double a1 = (9. / (9. + d) > G4UniformRand()) ? a : 3. * a;
-  const G4double uu = -std::log(G4UniformRand() * G4UniformRand()) / a1;
-  const G4double theta = uu * CLHEP::electron_mass_c2 / (t + CLHEP::electron_mass_c2);
-  EmitSecondary(track, G4Gamma::Definition(), k, std::cos(std::min(theta, CLHEP::pi)));
+  const G4double theta = G4GammaSamplers::SampleTsaiAngle(t + CLHEP::electron_mass_c2,
+                                                          *CLHEP::HepRandom::getTheEngine());
+  EmitSecondary(track, G4Gamma::Definition(), k, std::cos(theta));
 }
