@@ -148,12 +148,18 @@ const G4Element* G4HadronicProcess::SelectElement(G4double kineticEnergy,
   const std::size_t n = material->GetNumberOfElements();
   if (n == 1) return material->GetElement(0);
   const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
-  const G4double total = ComputeCrossSectionPerVolume(kineticEnergy, material);
+  // Each element's share is computed once and serves both the total and the pick.
+  fElementShares.resize(n);
+  G4double total = 0.;
+  for (std::size_t i = 0; i < n; ++i) {
+    fElementShares[i] =
+        atoms[i] * ElementCrossSection(kineticEnergy, material->GetElement(static_cast<G4int>(i)));
+    total += fElementShares[i];
+  }
   G4double pick = G4UniformRand() * total;
   for (std::size_t i = 0; i < n; ++i) {
-    const G4Element* element = material->GetElement(static_cast<G4int>(i));
-    pick -= atoms[i] * ElementCrossSection(kineticEnergy, element);
-    if (pick <= 0.) return element;
+    pick -= fElementShares[i];
+    if (pick <= 0.) return material->GetElement(static_cast<G4int>(i));
   }
   return material->GetElement(static_cast<G4int>(n - 1));
 }

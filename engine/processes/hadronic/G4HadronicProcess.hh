@@ -69,4 +69,5 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   std::size_t fLastMaterial = ~std::size_t(0);
   G4double fLastEnergy = -1.;  // [MeV]
   G4double fLastSigma = 0.;    // [1/mm]
+  mutable std::vector<G4double> fElementShares;  // [1/mm] per element, scratch of SelectElement
 };
