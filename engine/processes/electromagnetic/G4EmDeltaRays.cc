@@ -19,15 +19,11 @@ G4double BhabhaPerVolume(G4double ne, G4double T, G4double cut)
 {
   const G4double xmin = cut / T, xmax = 1.;
   if (xmin >= xmax) return 0.;
-  const G4double g = T / CLHEP::electron_mass_c2 + 1.;
-  const G4double b2 = 1. - 1. / (g * g);
-  const G4double y = 1. / (1. + g), y2 = y * y, y12 = 1. - 2. * y;
-  const G4double b1 = 2. - y2, bb2 = y12 * (3. + y2), b4 = y12 * y12 * y12,
-                 b3 = b4 + y12 * y12;
-  const G4double s = (xmax - xmin) * (1. / (b2 * xmin * xmax) + bb2 -
-                                      0.5 * b3 * (xmin + xmax) +
-                                      b4 * (xmin * xmin + xmin * xmax + xmax * xmax) / 3.) -
-                     b1 * std::log(xmax / xmin);
+  const BhabhaTerms b = MakeBhabhaTerms(T / CLHEP::electron_mass_c2 + 1.);
+  const G4double s = (xmax - xmin) * (1. / (b.beta2 * xmin * xmax) + b.b2 -
+                                      0.5 * b.b3 * (xmin + xmax) +
+                                      b.b4 * (xmin * xmin + xmin * xmax + xmax * xmax) / 3.) -
+                     b.b1 * std::log(xmax / xmin);
   return CLHEP::twopi_mc2_rcl2 * ne * s / T;
 }
 

@@ -30,6 +30,18 @@ G4double SampleHeavy(G4double T, G4double mass, G4double cut, Uniform&& u);
 
 namespace G4EmDeltaRays {
 
+// Bhabha dsigma/dx = (1/(beta2 x^2) - b1/x + b2 - b3 x + b4 x^2) 2 pi r_e^2 m c^2 n_e / T, with
+// x = T_delta / T, at the positron's Lorentz factor g; the cross section and the sampler share it.
+struct BhabhaTerms {
+  G4double beta2, b1, b2, b3, b4;
+};
+inline BhabhaTerms MakeBhabhaTerms(G4double g)
+{
+  const G4double y = 1. / (1. + g), y2 = y * y, y12 = 1. - 2. * y;
+  const G4double b4 = y12 * y12 * y12;
+  return {1. - 1. / (g * g), 2. - y2, y12 * (3. + y2), b4 + y12 * y12, b4};
+}
+
 template <class Uniform>
 G4double SampleMoller(G4double T, G4double cut, Uniform&& u)
 {
@@ -53,15 +65,11 @@ G4double SampleBhabha(G4double T, G4double cut, Uniform&& u)
 {
   const G4double xmin = cut / T, xmax = 1.;
   if (xmin >= xmax) return 0.;
-  const G4double g = T / CLHEP::electron_mass_c2 + 1.;
-  const G4double b2 = 1. - 1. / (g * g);
-  const G4double y = 1. / (1. + g), y2 = y * y, y12 = 1. - 2. * y;
-  const G4double b1 = 2. - y2, bb2 = y12 * (3. + y2), b4 = y12 * y12 * y12,
-                 b3 = b4 + y12 * y12;
+  const BhabhaTerms b = MakeBhabhaTerms(T / CLHEP::electron_mass_c2 + 1.);
   for (G4int i = 0; i < 10000; ++i) {
     const G4double r = u();
     const G4double x = xmin * xmax / (xmax * (1. - r) + xmin * r);
-    const G4double f = 1. - b2 * x * (b1 - x * (bb2 - x * (b3 - x * b4)));
+    const G4double f = 1. - b.beta2 * x * (b.b1 - x * (b.b2 - x * (b.b3 - x * b.b4)));
     if (u() <= f) return x * T;  // f <= 1
   }
   return cut;
