@@ -1,8 +1,14 @@
-// Electron and positron bremsstrahlung on atoms: the screened Bethe-Heitler cross section with the
-// Coulomb correction of Davies, Bethe and Maximon and bremsstrahlung on the atomic electrons, in
-// the form of Tsai, Rev. Mod. Phys. 46 (1974) 815, eq. 3.9 with the Thomas-Fermi screening
-// functions of his eqs. 3.38-3.41. It is a high-energy (Born) result: below a few MeV it is the
-// customary approximation, and the dielectric (Ter-Mikaelian) and LPM suppressions are ignored.
+// Electron and positron bremsstrahlung on atoms, nucleus and atomic electrons.
+//  - Above 50 MeV: the screened Bethe-Heitler cross section with the Coulomb correction of Davies,
+//    Bethe and Maximon, in the form of Tsai, Rev. Mod. Phys. 46 (1974) 815, eq. 3.9 with the
+//    Thomas-Fermi screening functions of his eqs. 3.38-3.41 (his Hartree-Fock radiation
+//    logarithms for Z <= 4).
+//  - Below 2 MeV: the unscreened Born cross section 3BN of Koch and Motz (1959) times Elwert's
+//    factor, screened by the ratio of Tsai's nuclear term to its unscreened limit; the atomic
+//    electrons add Tsai's electron-to-nuclear ratio.
+//  - In between: the two interpolated in ln T, as Seltzer and Berger (1985) bridged theirs.
+// The dielectric (Ter-Mikaelian) and LPM suppressions are ignored; positrons use the electron
+// cross section.
 // Energies in MeV; cross sections in mm2, losses in MeV/mm.
 #pragma once
 

@@ -49,7 +49,7 @@ G4double HeliumFitPerAtom(G4int Z, G4double T)  // T in MeV
 
 // Shell correction C (the whole atom's, to be divided by Z) of Barkas and Berger (1964) as a
 // function of eta = beta gamma and I in eV. Below eta = 0.13 the polynomial in 1/eta turns over,
-// so it is continued as C(0.13) eta^2 / 0.13^2... held constant in eta^-2 scaling.
+// so there it is continued as C(0.13) (eta / 0.13)^2.
 G4double ShellCorrection(G4double eta, G4double iEv)
 {
   const G4double e = std::max(eta, 0.13);

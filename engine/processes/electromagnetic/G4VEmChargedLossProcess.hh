@@ -9,7 +9,8 @@
 // Along the step: mean loss from the range table, fluctuations from a gamma distribution with
 // the Bohr variance (a skewed, Landau-like shape in thin layers that tends to the Gaussian in
 // thick ones), tracking cut at the table's lowest energy. The continuous step limit is
-// 0.2 R + finalRange (1 - 0.2)(2 - finalRange / R), as is standard.
+// f R + finalRange (1 - f)(2 - finalRange / R), f = dRoverRange, as is standard (SetStepFunction:
+// 0.2 and 1 mm for e-/e+, 0.2 and 0.1 mm for hadrons, 0.1 and 0.02 mm for ions).
 #pragma once
 
 #include <vector>

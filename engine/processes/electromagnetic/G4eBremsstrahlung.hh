@@ -1,6 +1,7 @@
-// "eBrem": bremsstrahlung photons above the gamma cut from the screened Bethe-Heitler cross
-// section with Coulomb correction and electron-electron bremsstrahlung (Tsai 1974; see
-// G4EmBremModel). The loss below the cut is part of the eIoni loss table of the same particle.
+// "eBrem": bremsstrahlung photons above the gamma cut from G4EmBremModel (Born 3BN with Elwert's
+// factor at low energy, Tsai's screened form with Coulomb correction at high energy, on nucleus
+// and atomic electrons); photon angle from the Tsai fit. The loss below the cut is part of the
+// eIoni loss table of the same particle.
 #pragma once
 
 #include "G4VEmChargedLossProcess.hh"
