@@ -102,6 +102,14 @@ int run(const Options& o, std::ostream& table, std::ostream& err) {
     controller.initialize("thinTarget");
     configureViewer(controller.getKernel(), o);
     controller.runThinTarget();
+    // The step table is written either way; a picture that was asked for and not made is a
+    // failure of the run, not something to pass over.
+    const EventAction* eventAction = controller.getKernel()->getEventAction();
+    if (!o.snapshotFile.empty() && eventAction != nullptr &&
+        eventAction->getViewerStatus() != EventAction::ViewerStatus::SnapshotWritten) {
+      return fail(err, 1, "the viewer picture " + o.snapshotFile +
+                              " was not written (the viewer needs an X display, e.g. xvfb-run)");
+    }
   } else if (o.mode == "xs") {
     controller.setMaxEnergy(o.energy);
     controller.initialize("xs");

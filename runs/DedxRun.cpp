@@ -10,12 +10,18 @@
 #include "G4ios.hh"
 #include "OutputFile.h"
 #include "PrimaryGeneratorAction.h"
+#include "RunError.h"
 #include "RunSupport.h"
 
 void G4Kernel::run_dedx() {
   runMode = "dedx";
   runNotice.clear();
   orvel::requireCount("The number of energies", numberOfSteps, 1);
+  // An unknown particle name selects no definition: there is nothing to compute for.
+  if (particleDefinition == nullptr) {
+    throw RunError(RunError::Kind::InvalidInput,
+                   "no primary particle is selected; choose Proton, Electron or Neutron");
+  }
   const std::vector<double> grid = orvel::energyGrid(minEnergy, maxEnergy, numberOfSteps);
 
   OutputFile file(outputFile);

@@ -14,6 +14,7 @@
 #include "G4SystemOfUnits.hh"
 #include "G4ios.hh"
 #include "PrimaryGeneratorAction.h"
+#include "RunError.h"
 #include "ScoringData.h"
 #include "SingleSteppingAction.h"
 #include "thinTargetSteppingAction.h"
@@ -42,6 +43,10 @@ G4Kernel::G4Kernel()
 G4Kernel::~G4Kernel() = default;
 
 void G4Kernel::initialize(const std::string& mode) {
+  // Every caller chooses a material first; without one the geometry cannot be built.
+  if (targetMaterial == nullptr) {
+    throw RunError(RunError::Kind::InvalidInput, "no target material has been chosen");
+  }
   G4cout << "\nG4Kernel::initialize: beginning initialization...";
   runMode = mode;
   runNotice.clear();

@@ -31,12 +31,13 @@ std::string tempPath(const std::string& name) {
   return ::testing::TempDir() + "orvel_e2e_" + std::to_string(::getpid()) + "_" + name;
 }
 
-// Runs orvel-batch with args through the shell, capturing both streams.
-Result runBatch(const std::string& args) {
+// Runs orvel-batch with args through the shell, capturing both streams; prefix goes before the
+// program (for example an env command).
+Result runBatch(const std::string& args, const std::string& prefix = "") {
   const std::string outPath = tempPath("stdout");
   const std::string errPath = tempPath("stderr");
   const std::string command =
-      std::string(ORVEL_BATCH_EXE) + " " + args + " >" + outPath + " 2>" + errPath;
+      prefix + std::string(ORVEL_BATCH_EXE) + " " + args + " >" + outPath + " 2>" + errPath;
   const int raw = std::system(command.c_str());
   Result result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -158,6 +159,25 @@ TEST(OrvelBatchE2E, ThinTargetStartsWithAnEmptyLineAndEndsWithoutALineEnd) {
   EXPECT_EQ(first[2], "e-");
   EXPECT_EQ(first[3].back(), 'm');
   EXPECT_NE(first[5].find(" keV"), std::string::npos);
+}
+
+// A picture that cannot be made (no display) is a failure of the run, though the table is still
+// written in full.
+TEST(OrvelBatchE2E, SnapshotWithoutADisplayFailsButKeepsTheTable) {
+  const std::string file = tempPath("thin-snapshot.txt");
+  const std::string picture = tempPath("thin-snapshot.png");
+  // No display: the viewer cannot open, whatever the test's own environment has.
+  const Result r = runBatch("thin --material Pb --particle Proton --energy 100MeV --primaries 2 "
+                            "--width 2cm --height 2cm --thickness 1cm --quiet --snapshot " +
+                            picture + " --out " + file,
+                            "env -u DISPLAY ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("was not written"), std::string::npos) << r.err;
+  const std::vector<std::string> rows = lines(readFile(file));
+  ASSERT_GT(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "");
+  std::remove(file.c_str());
+  std::remove(picture.c_str());
 }
 
 TEST(OrvelBatchE2E, XsListsProcessesAndTheirTotal) {
