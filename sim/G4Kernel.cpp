@@ -66,6 +66,7 @@ void G4Kernel::initialize(const std::string& mode) {
 
   G4cout << "\n\t...geometry..." << G4endl;
   InitializeGeometry();
+  runManager->GeometryHasBeenModified();
 
   G4cout << "\n\t...physics...\n";
   if (physicsList == nullptr) initializePhysics();
@@ -76,6 +77,8 @@ void G4Kernel::initialize(const std::string& mode) {
   G4cout << "\n\t...primary particle..." << G4endl;
   initializePrimaryParticle();
   delete previousScoring;
+
+  detector->setTargetMaterial(targetMaterial);
 
   G4cout << "\n\tAsking for cache..." << G4endl;
   G4cout << "\n\tAsking for material..." << G4endl;
