@@ -150,25 +150,19 @@ G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double T, G4double 
                               G4double z, G4double cut)
 {
   if (T <= 0.) return 0.;
+  // The fits are of the reference particle (helium-4, or a proton scaled by z^2) at the same
+  // velocity; the helium fits hold the helium charge state themselves.
   const G4bool helium = std::abs(std::abs(z) - 2.) < 1.e-6;
-  if (helium) {
-    const G4double scale = kAlphaMass / mass;  // alpha energy of the same velocity
-    const G4double tJoin = kAlphaJoin / scale;
-    if (T <= tJoin) {
-      return HeliumFitDEDX(mat, T * scale) - BetheAboveCut(mat, T, mass, z, cut);
-    }
-    const G4double corr = HeliumFitDEDX(mat, kAlphaJoin) -
-                          BetheDEDX(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass));
-    return BetheDEDX(mat, T, mass, z, cut) + corr * tJoin / T;
-  }
-  const G4double scale = kProtonMass / mass;  // proton energy of the same velocity
-  const G4double tJoin = kProtonJoin / scale;
-  const G4double q2 = z * z;
-  if (T <= tJoin) {
-    return q2 * ProtonFitDEDX(mat, T * scale) - BetheAboveCut(mat, T, mass, z, cut);
-  }
-  const G4double corr = q2 * ProtonFitDEDX(mat, kProtonJoin) -
-                        BetheDEDX(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass));
+  const G4double refMass = helium ? kAlphaMass : kProtonMass;
+  const G4double refJoin = helium ? kAlphaJoin : kProtonJoin;
+  auto fit = [&](G4double tRef) {
+    return helium ? HeliumFitDEDX(mat, tRef) : z * z * ProtonFitDEDX(mat, tRef);
+  };
+  const G4double scale = refMass / mass;  // reference energy of the same velocity
+  const G4double tJoin = refJoin / scale;
+  if (T <= tJoin) return fit(T * scale) - BetheAboveCut(mat, T, mass, z, cut);
+  const G4double corr =
+      fit(refJoin) - BetheDEDX(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass));
   return BetheDEDX(mat, T, mass, z, cut) + corr * tJoin / T;
 }
 
