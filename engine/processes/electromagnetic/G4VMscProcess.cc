@@ -40,6 +40,12 @@ G4double MeanDepth(G4double t, G4double k) {
   return k < 1e-6 ? t * (1. - 0.5 * k) : t * (-std::expm1(-k)) / k;
 }
 
+// Near a boundary, an e-/e+ step beyond the safety is at most this fraction of the range, and of
+// lambda1 (K small, so the mean depth is right); a hinge there is at most kMaxKNearBoundary lambda1.
+constexpr G4double kFacRange = 0.04;
+constexpr G4double kFacLambda = 0.03;
+constexpr G4double kMaxKNearBoundary = 0.5;
+
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
   const G4double limit = std::exp(-m);
@@ -302,10 +308,10 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     // small deflection of that step are right, and of the range, so that it ends. Right after
     // entering, this sets the first step; the next ones grow with the safety.
     const G4double lambda1 = LogLog(tab.lnLambda1, tab.dLnLambda1, fLoc);
-    const G4double tShort = std::max(std::min(fFacLambda * lambda1, fFacRange * fRange), 1. * nm);
+    const G4double tShort = std::max(std::min(kFacLambda * lambda1, kFacRange * fRange), 1. * nm);
     // hinges there stay below half a transport length: the depth of a long hinge is less tied
     // to the angle, and the first few lambda1 below the surface set the transmission
-    const G4double tlimit = std::max(tShort, std::min(safety, fMaxKNearBoundary * lambda1));
+    const G4double tlimit = std::max(tShort, std::min(safety, kMaxKNearBoundary * lambda1));
     if (tlimit < fTrueLength) {
       fTrueLength = tlimit;
       *selection = CandidateForSelection;

@@ -107,9 +107,6 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
                                 CLHEP::HepRandomEngine& rng) const;
 
   G4bool fBoundaryLimit;        // e-/e+: limit the step near volume boundaries
-  G4double fFacRange = 0.04;    // near a boundary, steps beyond the safety: this of the range
-  G4double fFacLambda = 0.03;   // ... and at most this of lambda1 (K small, mean depth good)
-  G4double fMaxKNearBoundary = 0.5;  // longest hinge near a boundary [lambda1]
   G4double fMass = 0.;          // [MeV]
   G4double fCharge = 0.;        // [e]
   G4double fLogEmin = 0.;
