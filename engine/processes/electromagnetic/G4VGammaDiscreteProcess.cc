@@ -1,11 +1,13 @@
 #include "G4VGammaDiscreteProcess.hh"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "G4Gamma.hh"
 #include "G4Material.hh"
 #include "G4MaterialCutsCouple.hh"
 #include "G4ParticleDefinition.hh"
+#include "G4ProductionCutsTable.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
 #include "Randomize.hh"
@@ -25,26 +27,43 @@ G4bool G4VGammaDiscreteProcess::IsApplicable(const G4ParticleDefinition& particl
 }
 
 void G4VGammaDiscreteProcess::BuildPhysicsTable(const G4ParticleDefinition&) {
-  // every material defined so far: the photon tables are cheap and need no cut
-  const G4MaterialTable* materials = G4Material::GetMaterialTable();
-  if (fTables.size() < materials->size()) fTables.resize(materials->size());
-  for (const G4Material* m : *materials) {
-    G4GammaMaterialTable& t = fTables[m->GetIndex()];
-    if (t.IsBuilt() && t.GetMaterial() == m) continue;
-    t.Build(m, fPerAtom, TableLowEnergy(), TableHighEnergy(), 100);
-    BuildElementData(m);
+  // the geometry's materials only; a table needs no cut, so one already built is kept
+  const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
+  for (std::size_t c = 0; c < cuts->GetTableSize(); ++c) {
+    const G4MaterialCutsCouple* couple = cuts->GetMaterialCutsCouple(static_cast<G4int>(c));
+    if (couple != nullptr && couple->IsUsed()) FindOrBuildTable(couple->GetMaterial());
   }
+}
+
+void G4VGammaDiscreteProcess::FindOrBuildTable(const G4Material* m) {
+  if (m == nullptr) return;
+  if (fTables.size() <= m->GetIndex()) fTables.resize(m->GetIndex() + 1);
+  G4GammaMaterialTable& t = fTables[m->GetIndex()];
+  if (t.IsBuilt() && t.GetMaterial() == m) return;
+  t.Build(m, fPerAtom, TableLowEnergy(), TableHighEnergy(), 100);
+  BuildElementData(m);
+}
+
+std::size_t G4VGammaDiscreteProcess::GetNumberOfBuiltTables() const {
+  return static_cast<std::size_t>(
+      std::count_if(fTables.begin(), fTables.end(),
+                    [](const G4GammaMaterialTable& t) { return t.IsBuilt(); }));
 }
 
 G4double G4VGammaDiscreteProcess::CrossSectionPerVolume(G4double energy,
                                                         const G4Material* material) const {
   if (material == nullptr || material->GetIndex() >= fTables.size()) return 0.;
-  return fTables[material->GetIndex()].GetValue(energy);
+  const G4GammaMaterialTable& t = fTables[material->GetIndex()];
+  return t.GetMaterial() == material ? t.GetValue(energy) : 0.;
 }
 
 G4double G4VGammaDiscreteProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
                                                            const G4MaterialCutsCouple* couple) {
-  return couple ? CrossSectionPerVolume(kineticEnergy, couple->GetMaterial()) : 0.;
+  if (couple == nullptr) return 0.;
+  // a couple outside the geometry (a query after Initialize) gets its table here; those of the
+  // geometry were built at Initialize, so tracking never builds
+  FindOrBuildTable(couple->GetMaterial());
+  return CrossSectionPerVolume(kineticEnergy, couple->GetMaterial());
 }
 
 G4double G4VGammaDiscreteProcess::GetMeanFreePath(const G4Track& track, G4double,
@@ -56,5 +75,6 @@ G4double G4VGammaDiscreteProcess::GetMeanFreePath(const G4Track& track, G4double
 const G4Element* G4VGammaDiscreteProcess::SelectTargetElement(const G4Material* material,
                                                               G4double energy) const {
   if (material == nullptr || material->GetIndex() >= fTables.size()) return nullptr;
-  return fTables[material->GetIndex()].SelectElement(energy, G4UniformRand());
+  const G4GammaMaterialTable& t = fTables[material->GetIndex()];
+  return t.GetMaterial() == material ? t.SelectElement(energy, G4UniformRand()) : nullptr;
 }

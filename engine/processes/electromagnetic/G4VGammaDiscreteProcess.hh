@@ -1,5 +1,5 @@
 // Common part of the photon processes: a macroscopic cross-section table per material, built at
-// initialisation for every material defined, read while tracking, and the target-atom choice.
+// initialisation for the geometry's materials, read while tracking, and the target-atom choice.
 // A subclass gives the cross section per atom and the final state.
 #pragma once
 
@@ -22,6 +22,8 @@ class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
                                     const G4MaterialCutsCouple* couple) override;
   // The same for a material directly [1/mm]; zero if its table was not built.
   G4double CrossSectionPerVolume(G4double energy, const G4Material* material) const;
+  // Material tables built so far (those of the geometry's couples, and of any couple queried).
+  std::size_t GetNumberOfBuiltTables() const;
 
   // Table grid: 1 keV to 100 TeV, 100 points per decade (resolves absorption edges to 2.3%).
   static G4double TableLowEnergy();
@@ -35,6 +37,9 @@ class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
   virtual void BuildElementData(const G4Material*) {}
 
  private:
+  // Builds the material's table (and element data) unless it exists.
+  void FindOrBuildTable(const G4Material* material);
+
   G4GammaMaterialTable::PerAtomFunction fPerAtom;
   std::vector<G4GammaMaterialTable> fTables;  // by material index
 };

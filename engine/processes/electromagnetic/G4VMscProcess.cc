@@ -11,7 +11,9 @@
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
 #include "G4Navigator.hh"
+#include "G4MaterialCutsCouple.hh"
 #include "G4ParticleDefinition.hh"
+#include "G4ProductionCutsTable.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4Step.hh"
 #include "G4StepPoint.hh"
@@ -135,9 +137,10 @@ G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double nucleons,
 }
 
 void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
+  if (&particle != fParticle) fTables.clear();  // they were the previous particle's
+  fParticle = &particle;
   fMass = particle.GetPDGMass();
   fCharge = particle.GetPDGCharge() / eplus;
-  const G4EmLossKind kind = G4EmChargedLoss::Classify(particle);
   const G4int n = static_cast<G4int>(std::log10(kEmax / kEmin) * kBinsPerDecade) + 1;
   fLogEmin = std::log(kEmin);
   fInvDLog = kBinsPerDecade / std::log(10.);
@@ -145,86 +148,101 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   for (G4int i = 0; i < n; ++i) fEnergy[i] = std::exp(fLogEmin + i / fInvDLog);
   TheSoftScale();  // made here, not in the first step
 
-  const G4MaterialTable* materials = G4Material::GetMaterialTable();
-  fTables.assign(materials->size(), Table());
+  // the geometry's materials only; a table needs no cut, so one already built is kept
+  const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
+  for (std::size_t c = 0; c < cuts->GetTableSize(); ++c) {
+    const G4MaterialCutsCouple* couple = cuts->GetMaterialCutsCouple(static_cast<G4int>(c));
+    if (couple != nullptr && couple->IsUsed()) FindOrBuildTable(couple->GetMaterial());
+  }
+}
+
+std::size_t G4VMscProcess::GetNumberOfBuiltTables() const {
+  return static_cast<std::size_t>(std::count_if(
+      fTables.begin(), fTables.end(), [](const Table& t) { return t.material != nullptr; }));
+}
+
+void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
+  if (m == nullptr || fParticle == nullptr || Find(m) != nullptr) return;
+  if (fTables.size() <= m->GetIndex()) fTables.resize(m->GetIndex() + 1);
+  const G4EmLossKind kind = G4EmChargedLoss::Classify(*fParticle);
+  const G4int n = static_cast<G4int>(fEnergy.size());
   std::vector<G4double> lambda1(n), kappa(n), dedx(n);
-  for (const G4Material* m : *materials) {
-    Table& t = fTables[m->GetIndex()];
-    t.material = m;
-    t.range.resize(n);
-    t.invDLnRange.assign(n, 0.);
-    t.lnRange.resize(n);
-    t.dLnRange.assign(n, 0.);
-    t.lnKappa.resize(n);
-    t.dLnKappa.assign(n, 0.);
-    t.lnLambda1.resize(n);
-    t.dLnLambda1.assign(n, 0.);
-    t.a2.resize(n);
-    t.invWmax.resize(n);
-    t.hard.resize(n);
-    t.hardRate.resize(n);
-    t.softShare.resize(n);
-    t.moment.resize(n);
-    const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
-    const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
-    for (G4int i = 0; i < n; ++i) {
-      G4double s = 0., weight = 0., logA = 0., logW = 0.;
-      for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
-        const G4Element* el = m->GetElement(static_cast<G4int>(k));
-        s += atoms[k] * TransportCrossSectionPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i],
-                                                     fMass, fCharge);
-        // a compound scatters with one effective screening and cut-off, weighted by n Z(Z+1)
-        G4double a = 0., w = 0.;
-        const G4double c = ScreeningPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i], fMass,
-                                            fCharge, a, w);
-        weight += atoms[k] * c;
-        logA += atoms[k] * c * std::log(a);
-        logW += atoms[k] * c * std::log(w);
-      }
-      const G4double a2 = 2. * (weight > 0. ? std::exp(logA / weight) : 1.);
-      const G4double wMax = weight > 0. ? std::exp(logW / weight) : 2.;
-      // the split into hard and soft collisions depends on the energy alone
-      const G4double moment = std::log1p(wMax / a2) - wMax / (wMax + a2);  // sigma1 / c
-      const G4double hTotal = 1. / a2 - 1. / (wMax + a2);                   // sigma_el / c
-      G4double hard = std::min(kHardPerLambda1 * moment, hTotal);
-      G4double wc = 1. / (hard + 1. / (wMax + a2)) - a2;
-      if (wc < 1e-12 * a2) {
-        wc = 0.;
-        hard = hTotal;
-      }
-      t.a2[i] = a2;
-      t.invWmax[i] = 1. / (wMax + a2);
-      t.hard[i] = hard;
-      t.hardRate[i] = hard / moment;
-      t.softShare[i] = (std::log1p(wc / a2) - wc / (wc + a2)) / moment;
-      t.moment[i] = moment;
-      lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
-      const G4double e = fEnergy[i];
-      dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
-                G4EmChargedLoss::RadiativeDEDX(kind, loss, e, DBL_MAX);
-      dedx[i] = std::max(dedx[i], 1e-30);
+  Table& t = fTables[m->GetIndex()];
+  t = Table();
+  t.material = m;
+  t.range.resize(n);
+  t.invDLnRange.assign(n, 0.);
+  t.lnRange.resize(n);
+  t.dLnRange.assign(n, 0.);
+  t.lnKappa.resize(n);
+  t.dLnKappa.assign(n, 0.);
+  t.lnLambda1.resize(n);
+  t.dLnLambda1.assign(n, 0.);
+  t.a2.resize(n);
+  t.invWmax.resize(n);
+  t.hard.resize(n);
+  t.hardRate.resize(n);
+  t.softShare.resize(n);
+  t.moment.resize(n);
+  const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
+  const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
+  for (G4int i = 0; i < n; ++i) {
+    G4double s = 0., weight = 0., logA = 0., logW = 0.;
+    for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
+      const G4Element* el = m->GetElement(static_cast<G4int>(k));
+      s += atoms[k] * TransportCrossSectionPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i],
+                                                   fMass, fCharge);
+      // a compound scatters with one effective screening and cut-off, weighted by n Z(Z+1)
+      G4double a = 0., w = 0.;
+      const G4double c = ScreeningPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i], fMass,
+                                          fCharge, a, w);
+      weight += atoms[k] * c;
+      logA += atoms[k] * c * std::log(a);
+      logW += atoms[k] * c * std::log(w);
     }
-    // below the grid the loss goes as sqrt(E): range there is 2 E / S(E)
-    t.range[0] = 2. * fEnergy[0] / dedx[0];
-    kappa[0] = t.range[0] / lambda1[0];
-    for (G4int i = 1; i < n; ++i) {
-      // integrate in ln E: dE / S = E dlnE / S
-      const G4double dl = 1. / fInvDLog;
-      const G4double f0 = fEnergy[i - 1] / dedx[i - 1], f1 = fEnergy[i] / dedx[i];
-      t.range[i] = t.range[i - 1] + 0.5 * dl * (f0 + f1);
-      kappa[i] = kappa[i - 1] + 0.5 * dl * (f0 / lambda1[i - 1] + f1 / lambda1[i]);
+    const G4double a2 = 2. * (weight > 0. ? std::exp(logA / weight) : 1.);
+    const G4double wMax = weight > 0. ? std::exp(logW / weight) : 2.;
+    // the split into hard and soft collisions depends on the energy alone
+    const G4double moment = std::log1p(wMax / a2) - wMax / (wMax + a2);  // sigma1 / c
+    const G4double hTotal = 1. / a2 - 1. / (wMax + a2);                   // sigma_el / c
+    G4double hard = std::min(kHardPerLambda1 * moment, hTotal);
+    G4double wc = 1. / (hard + 1. / (wMax + a2)) - a2;
+    if (wc < 1e-12 * a2) {
+      wc = 0.;
+      hard = hTotal;
     }
-    for (G4int i = 0; i < n; ++i) {
-      t.lnRange[i] = std::log(t.range[i]);
-      t.lnKappa[i] = std::log(kappa[i]);
-      t.lnLambda1[i] = std::log(lambda1[i]);
-    }
-    for (G4int i = 0; i + 1 < n; ++i) {
-      t.dLnRange[i] = t.lnRange[i + 1] - t.lnRange[i];
-      t.invDLnRange[i] = 1. / t.dLnRange[i];
-      t.dLnKappa[i] = t.lnKappa[i + 1] - t.lnKappa[i];
-      t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
-    }
+    t.a2[i] = a2;
+    t.invWmax[i] = 1. / (wMax + a2);
+    t.hard[i] = hard;
+    t.hardRate[i] = hard / moment;
+    t.softShare[i] = (std::log1p(wc / a2) - wc / (wc + a2)) / moment;
+    t.moment[i] = moment;
+    lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
+    const G4double e = fEnergy[i];
+    dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
+              G4EmChargedLoss::RadiativeDEDX(kind, loss, e, DBL_MAX);
+    dedx[i] = std::max(dedx[i], 1e-30);
+  }
+  // below the grid the loss goes as sqrt(E): range there is 2 E / S(E)
+  t.range[0] = 2. * fEnergy[0] / dedx[0];
+  kappa[0] = t.range[0] / lambda1[0];
+  for (G4int i = 1; i < n; ++i) {
+    // integrate in ln E: dE / S = E dlnE / S
+    const G4double dl = 1. / fInvDLog;
+    const G4double f0 = fEnergy[i - 1] / dedx[i - 1], f1 = fEnergy[i] / dedx[i];
+    t.range[i] = t.range[i - 1] + 0.5 * dl * (f0 + f1);
+    kappa[i] = kappa[i - 1] + 0.5 * dl * (f0 / lambda1[i - 1] + f1 / lambda1[i]);
+  }
+  for (G4int i = 0; i < n; ++i) {
+    t.lnRange[i] = std::log(t.range[i]);
+    t.lnKappa[i] = std::log(kappa[i]);
+    t.lnLambda1[i] = std::log(lambda1[i]);
+  }
+  for (G4int i = 0; i + 1 < n; ++i) {
+    t.dLnRange[i] = t.lnRange[i + 1] - t.lnRange[i];
+    t.invDLnRange[i] = 1. / t.dLnRange[i];
+    t.dLnKappa[i] = t.lnKappa[i + 1] - t.lnKappa[i];
+    t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
   }
 }
 
@@ -266,7 +284,9 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
 }
 
 G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
-                                                 G4double energy) const {
+                                                 G4double energy) {
+  // a material outside the geometry gets its table here, never while tracking
+  FindOrBuildTable(material);
   const Table* t = Find(material);
   return t ? LogLog(t->lnLambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
 }

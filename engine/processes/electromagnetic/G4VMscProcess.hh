@@ -47,8 +47,11 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
                                                 G4ForceCondition* condition) override;
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
 
-  // Transport mean free path [mm] in the material at this kinetic energy (tables built).
-  G4double GetTransportMeanFreePath(const G4Material* material, G4double energy) const;
+  // Transport mean free path [mm] in the material at this kinetic energy (after
+  // BuildPhysicsTable; a material without a table gets one).
+  G4double GetTransportMeanFreePath(const G4Material* material, G4double energy);
+  // Material tables built so far (those of the geometry's couples, and of any material queried).
+  std::size_t GetNumberOfBuiltTables() const;
 
   // Screened-Rutherford transport cross section per atom [mm2] (used to build the tables).
   // nucleons: mass number A of the element (sets the nuclear radius).
@@ -102,11 +105,14 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   // Transport lengths K over a true path t from the place l (range r, kappa kE there).
   G4double K(const Table& t, Loc l, G4double r, G4double kE, G4double trueLength) const;
   const Table* Find(const G4Material* m) const;
+  // Builds the material's table unless it exists (after BuildPhysicsTable set the particle).
+  void FindOrBuildTable(const G4Material* m);
   // Direction after a step of k transport lengths (mixed soft / hard collision scheme).
   G4ThreeVector SampleDirection(const Table& t, Loc l, G4double k, const G4ThreeVector& dir0,
                                 CLHEP::HepRandomEngine& rng) const;
 
   G4bool fBoundaryLimit;        // e-/e+: limit the step near volume boundaries
+  const G4ParticleDefinition* fParticle = nullptr;  // the tables' particle
   G4double fMass = 0.;          // [MeV]
   G4double fCharge = 0.;        // [e]
   G4double fLogEmin = 0.;

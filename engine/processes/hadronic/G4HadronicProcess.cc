@@ -15,6 +15,7 @@
 #include "G4MaterialCutsCouple.hh"
 #include "G4Neutron.hh"
 #include "G4ParticleDefinition.hh"
+#include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
@@ -57,6 +58,13 @@ G4bool G4HadronicProcess::IsApplicable(const G4ParticleDefinition& particle) {
 }
 
 void G4HadronicProcess::SetParticle(const G4ParticleDefinition* particle) {
+  if (particle != fParticle) {
+    // the tables are the previous particle's
+    fTables.clear();
+    fLogTables.clear();
+    fTableMaterials.clear();
+    fLastMaterial = ~std::size_t(0);
+  }
   fParticle = particle;
   fIsNeutron = particle == G4Neutron::Definition();
   // Q-values must use the masses the secondaries will carry.
@@ -74,21 +82,42 @@ void G4HadronicProcess::PreparePhysicsTable(const G4ParticleDefinition& particle
 
 void G4HadronicProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   if (fParticle != &particle) SetParticle(&particle);
-  const G4MaterialTable* materials = G4Material::GetMaterialTable();
-  const G4int n = TableSize();
-  fTables.assign(materials->size(), {});
-  fLogTables.assign(materials->size(), {});
   fLastMaterial = ~std::size_t(0);
-  for (const G4Material* material : *materials) {
-    std::vector<G4double>& table = fTables.at(material->GetIndex());
-    std::vector<G4double>& logTable = fLogTables.at(material->GetIndex());
-    table.resize(n);
-    logTable.resize(n);
-    for (G4int i = 0; i < n; ++i) {
-      table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
-      logTable[i] = table[i] > 0. ? std::log(table[i]) : 0.;
-    }
+  // Only the materials of the geometry; a table depends on the material alone, so one already
+  // built is kept across re-initialisations.
+  const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
+  for (std::size_t c = 0; c < cuts->GetTableSize(); ++c) {
+    const G4MaterialCutsCouple* couple = cuts->GetMaterialCutsCouple(static_cast<G4int>(c));
+    if (couple != nullptr && couple->IsUsed()) FindOrBuildTable(couple->GetMaterial());
   }
+}
+
+void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
+  if (material == nullptr) return;
+  const std::size_t index = material->GetIndex();
+  if (index < fTables.size() && fTableMaterials[index] == material && !fTables[index].empty())
+    return;
+  if (fTables.size() <= index) {
+    fTables.resize(index + 1);
+    fLogTables.resize(index + 1);
+    fTableMaterials.resize(index + 1, nullptr);
+  }
+  const G4int n = TableSize();
+  std::vector<G4double>& table = fTables[index];
+  std::vector<G4double>& logTable = fLogTables[index];
+  table.resize(n);
+  logTable.resize(n);
+  for (G4int i = 0; i < n; ++i) {
+    table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
+    logTable[i] = table[i] > 0. ? std::log(table[i]) : 0.;
+  }
+  fTableMaterials[index] = material;
+  if (index == fLastMaterial) fLastMaterial = ~std::size_t(0);
+}
+
+std::size_t G4HadronicProcess::GetNumberOfBuiltTables() const {
+  return static_cast<std::size_t>(std::count_if(
+      fTables.begin(), fTables.end(), [](const std::vector<G4double>& t) { return !t.empty(); }));
 }
 
 G4double G4HadronicProcess::ElementCrossSection(G4double kineticEnergy,
@@ -111,11 +140,14 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
                                                      const G4MaterialCutsCouple* couple) {
   if (couple == nullptr || kineticEnergy <= 0.) return 0.;
   const G4Material* material = couple->GetMaterial();
-  const std::size_t index = material->GetIndex();
-  if (index >= fTables.size() || fTables[index].empty() || kineticEnergy < kTableMin ||
-      kineticEnergy > kTableMax) {
+  if (kineticEnergy < kTableMin || kineticEnergy > kTableMax) {
     return ComputeCrossSectionPerVolume(kineticEnergy, material);
   }
+  const std::size_t index = material->GetIndex();
+  // A couple outside the geometry (a query after Initialize) gets its table here; those of the
+  // geometry were all built at Initialize, so tracking never builds.
+  if (index >= fTables.size() || fTableMaterials[index] != material || fTables[index].empty())
+    FindOrBuildTable(material);
   if (index == fLastMaterial && kineticEnergy == fLastEnergy) return fLastSigma;
   const std::vector<G4double>& table = fTables[index];
   const G4double x = GridCoordinate(kineticEnergy);

@@ -1,7 +1,7 @@
 // Common part of the nucleon hadronic processes: per-element cross sections from
 // G4NucleonNucleusXS summed into a macroscopic cross section per material (tables on a log grid,
-// built at initialisation), the choice of the target element, and the conversion of a model
-// final state into secondaries and a local deposit.
+// built at initialisation for the geometry's materials), the choice of the target element, and
+// the conversion of a model final state into secondaries and a local deposit.
 #pragma once
 
 #include <vector>
@@ -32,6 +32,8 @@ class G4HadronicProcess : public G4VDiscreteProcess {
                                     const G4MaterialCutsCouple* couple) override;
   // The same computed directly, usable without geometry, for this process' particle.
   G4double ComputeCrossSectionPerVolume(G4double kineticEnergy, const G4Material* material) const;
+  // Material tables built so far (those of the geometry's couples, and of any couple queried).
+  std::size_t GetNumberOfBuiltTables() const;
   // Cross section per atom [mm2] of this process for an element.
   G4double ElementCrossSection(G4double kineticEnergy, const G4Element* element) const;
 
@@ -56,6 +58,8 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   // `direction`, the local deposit, the primary stopped and killed.
   void FillFinalState(const G4HadronicFinalState& fs, const G4ThreeVector& direction);
   const G4ParticleDefinition* ProductDefinition(G4int Z, G4int A) const;
+  // Builds the material's table unless it exists.
+  void FindOrBuildTable(const G4Material* material);
 
   G4NuclearMassTable fMasses;
   G4bool fIsNeutron = false;
@@ -64,6 +68,7 @@ class G4HadronicProcess : public G4VDiscreteProcess {
  private:
   std::vector<std::vector<G4double>> fTables;     // [1/mm] per material index, on the log grid
   std::vector<std::vector<G4double>> fLogTables;  // ln of fTables where positive, else 0
+  std::vector<const G4Material*> fTableMaterials;  // the material each table was built for
   // Last table answer: a neutron keeps its energy between interactions, so its next steps ask
   // again for the same material and energy.
   std::size_t fLastMaterial = ~std::size_t(0);
