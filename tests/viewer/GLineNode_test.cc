@@ -11,24 +11,7 @@ namespace {
 
 using viewertest::FakeTrajectory;
 
-class GLineNodeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    device = viewertest::NullDevice();
-    ASSERT_NE(device, nullptr);
-    scene = device->getSceneManager();
-  }
-  void TearDown() override {
-    if (device) device->drop();
-  }
-  GLineNode* MakeNode() {
-    GLineNode* node = new GLineNode(scene->getRootSceneNode(), scene, 667);
-    node->drop();
-    return node;
-  }
-  irr::IrrlichtDevice* device = nullptr;
-  irr::scene::ISceneManager* scene = nullptr;
-};
+using GLineNodeTest = viewertest::SceneNodeTest<GLineNode, 667>;
 
 TEST_F(GLineNodeTest, FreshNodeHasNoPointsAndTheDefaultBox) {
   GLineNode* node = MakeNode();

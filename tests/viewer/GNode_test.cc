@@ -10,24 +10,7 @@
 
 namespace {
 
-class GNodeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    device = viewertest::NullDevice();
-    ASSERT_NE(device, nullptr);
-    scene = device->getSceneManager();
-  }
-  void TearDown() override {
-    if (device) device->drop();
-  }
-  GNode* MakeNode() {
-    GNode* node = new GNode(scene->getRootSceneNode(), scene, 665);
-    node->drop();
-    return node;
-  }
-  irr::IrrlichtDevice* device = nullptr;
-  irr::scene::ISceneManager* scene = nullptr;
-};
+using GNodeTest = viewertest::SceneNodeTest<GNode, 665>;
 
 void ExpectBox(const irr::core::aabbox3df& box, float x, float y, float z) {
   EXPECT_FLOAT_EQ(box.MinEdge.X, -x);

@@ -1,6 +1,7 @@
 // Helpers shared by the viewer tests: input events, a headless device.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <irrlicht.h>
 
 #include "CoutCapture.h"
@@ -43,6 +44,28 @@ inline irr::IrrlichtDevice* NullDevice() {
   params.LoggingLevel = irr::ELL_NONE;
   return irr::createDeviceEx(params);
 }
+
+// A null-driver scene for one scene-node type; MakeNode attaches a node under the root with the
+// viewer's id for that type, and the scene owns it.
+template <class Node, int kId>
+class SceneNodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device = NullDevice();
+    ASSERT_NE(device, nullptr);
+    scene = device->getSceneManager();
+  }
+  void TearDown() override {
+    if (device) device->drop();
+  }
+  Node* MakeNode() {
+    Node* node = new Node(scene->getRootSceneNode(), scene, kId);
+    node->drop();
+    return node;
+  }
+  irr::IrrlichtDevice* device = nullptr;
+  irr::scene::ISceneManager* scene = nullptr;
+};
 
 using orvel_test::CoutCapture;
 
