@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "G4Alpha.hh"
+#include "G4Azimuth.hh"
 #include "G4DynamicParticle.hh"
 #include "G4Element.hh"
 #include "G4HadronicKinematics.hh"
@@ -35,13 +36,40 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
   }
 
   const G4double m = fParticle->GetPDGMass();
-  const CLHEP::HepLorentzVector projectile(0., 0., std::sqrt(ekin * (ekin + 2. * m)), ekin + m);
-  const CLHEP::HepLorentzVector total = projectile + CLHEP::HepLorentzVector(0., 0., 0., targetMass);
   const G4double radius = 1.16 * G4NuclearMassTable::CubeRoot(A) * CLHEP::fermi;
   const G4double slope = radius * radius / (CLHEP::hbarc * CLHEP::hbarc) / 4.;  // [1/MeV^2]
-  const CLHEP::HepLorentzVector out = G4HadronicKinematics::ScatterElastic(
-      total, projectile, m, targetMass, slope, *CLHEP::HepRandom::getTheEngine());
-  const CLHEP::HepLorentzVector recoil = total - out;
+  // The projectile runs along z on a nucleus at rest: the centre of mass moves along z, and the
+  // general two-body code (boosts and rotations in 3D) reduces to one boost along z.
+  const G4double pz = std::sqrt(ekin * (ekin + 2. * m));
+  const G4double eTotal = ekin + m + targetMass;
+  // s = (m + M)^2 + 2 M T, and the centre-of-mass momentum is M p_lab / sqrt(s)
+  const G4double sqrtS = std::sqrt((m + targetMass) * (m + targetMass) + 2. * targetMass * ekin);
+  const G4double p = targetMass * pz / sqrtS;
+  CLHEP::HepLorentzVector out;
+  if (p > 0.) {
+    CLHEP::HepRandomEngine& engine = *CLHEP::HepRandom::getTheEngine();
+    // |t| = 2 p^2 (1 - cos theta), sampled from exp(-slope |t|) on [0, 4 p^2]
+    const G4double tmax = 4. * p * p;
+    const G4double bt = slope * tmax;
+    const G4double t = bt < 1e-6 ? tmax * engine.flat()
+                                 : -std::log(1. - engine.flat() * (1. - std::exp(-bt))) / slope;
+    const G4double cost = std::clamp(1. - t / (2. * p * p), -1., 1.);
+    const G4double sint = std::sqrt(std::max(0., 1. - cost * cost));
+    G4double cosPhi, sinPhi;
+    G4CosSinTwoPi(engine.flat(), cosPhi, sinPhi);
+    const G4double eCm = std::sqrt(p * p + m * m);
+    const G4double gamma = eTotal / sqrtS, betaGamma = pz / sqrtS;
+    out.set(p * sint * cosPhi, p * sint * sinPhi, gamma * p * cost + betaGamma * eCm,
+            gamma * eCm + betaGamma * p * cost);
+  } else {
+    const CLHEP::HepLorentzVector projectile(0., 0., pz, ekin + m);
+    const CLHEP::HepLorentzVector total =
+        projectile + CLHEP::HepLorentzVector(0., 0., 0., targetMass);
+    out = G4HadronicKinematics::ScatterElastic(total, projectile, m, targetMass, slope,
+                                               *CLHEP::HepRandom::getTheEngine());
+  }
+  const CLHEP::HepLorentzVector recoil =
+      CLHEP::HepLorentzVector(0., 0., pz, eTotal) - out;
 
   const G4double newKinetic = std::max(0., out.e() - m);
   G4ThreeVector newDir = out.vect().mag2() > 0. ? G4ThreeVector(out.vect().unit()) : direction;
