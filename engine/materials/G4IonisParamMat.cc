@@ -1,7 +1,9 @@
 #include "G4IonisParamMat.hh"
 
+#include <algorithm>
 #include <cmath>
 
+#include "G4AtomicShellsData.hh"
 #include "G4DensityEffectData.hh"
 #include "G4Material.hh"
 #include "G4NistManager.hh"
@@ -10,7 +12,33 @@
 
 namespace {
 const G4double kTwoLn10 = 2.0 * std::log(10.0);
+// Grid of the oscillator-model delta in x = log10(beta gamma); above it delta is asymptotic.
+constexpr G4double kOscXmin = -2.0;
+constexpr G4double kOscDx = 0.01;
+constexpr G4int kOscPoints = 801;  // to x = 6
+
+// Free electrons per atom in the solid: none for non-metals (and noble gases), the outermost
+// subshell of the shell table for metals (one for alkalis, two for Ra or Pb's 6p, ...).
+G4int ConductionElectrons(G4int Z) {
+  static const G4int nonMetals[] = {1,  2,  5,  6,  7,  8,  9,  10, 14, 15, 16, 17,
+                                    18, 32, 33, 34, 35, 36, 51, 52, 53, 54, 85, 86};
+  for (G4int z : nonMetals) {
+    if (z == Z) return 0;
+  }
+  const G4int n = orvel::shells::GetNumberOfShells(Z);
+  return n > 1 ? orvel::shells::GetNumberOfElectrons(Z, n - 1) : 0;
 }
+
+// Largest root x in [lo, hi] (geometric bisection) of a function decreasing from > 0 to < 0.
+template <class F>
+G4double DecreasingRoot(F f, G4double lo, G4double hi) {
+  for (G4int i = 0; i < 200 && hi > lo * (1.0 + 1.0e-13); ++i) {
+    const G4double mid = std::sqrt(lo * hi);
+    (f(mid) > 0.0 ? lo : hi) = mid;
+  }
+  return std::sqrt(lo * hi);
+}
+}  // namespace
 
 G4IonisParamMat::G4IonisParamMat(const G4Material* material) {
   const G4ElementVector* elements = material->GetElementVector();
@@ -44,6 +72,7 @@ void G4IonisParamMat::SetMeanExcitationEnergy(G4double value) {
 void G4IonisParamMat::ComputeDensityEffect() {
   const G4Material* material = fMaterial;
   fFromTable = false;
+  fOscillatorDelta.clear();
   if (material->GetNumberOfElements() == 1) {
     const G4int Z = material->GetElement(0)->GetZasInt();
     const auto* fit = orvel::density::GetElementRecord(Z);
@@ -62,10 +91,70 @@ void G4IonisParamMat::ComputeDensityEffect() {
       }
     }
   }
+  ComputeGeneralParameters();
+  if (material->GetNumberOfElements() == 1 && fPlasmaEnergy > 0.0) {
+    ComputeOscillatorDensityEffect(material->GetElement(0)->GetZasInt());
+  }
+}
+
+void G4IonisParamMat::ComputeOscillatorDensityEffect(G4int Z) {
+  // Oscillators in units of the plasma energy: f_i = n_i / Z at nu_i = rho E_i / (hbar w_p) with
+  // their level l_i^2 = nu_i^2 + (2/3) f_i; conduction electrons f_c at nu = 0, l_c^2 = f_c.
+  const G4int nShells = orvel::shells::GetNumberOfShells(Z);
+  if (nShells == 0) return;
+  const G4double wp = fPlasmaEnergy;
+  const G4int nc = ConductionElectrons(Z);
+  std::vector<G4double> f, e;
+  for (G4int s = 0; s < nShells; ++s) {
+    G4int n = orvel::shells::GetNumberOfElectrons(Z, s);
+    if (s == nShells - 1) n -= nc;
+    if (n <= 0) continue;
+    f.push_back(G4double(n) / Z);
+    e.push_back(orvel::shells::GetBindingEnergy(Z, s) / wp);
+  }
+  const G4double fc = G4double(nc) / Z;
+  // the adjustment factor rho makes the oscillators give I: sum f ln l + f_c ln sqrt(f_c) = ln(I/wp)
+  const G4double target = std::log(fMeanExcitationEnergy / wp);
+  auto logI = [&](G4double rho) {
+    G4double sum = fc > 0.0 ? 0.5 * fc * std::log(fc) : 0.0;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      sum += 0.5 * f[i] * std::log(rho * rho * e[i] * e[i] + 2.0 / 3.0 * f[i]);
+    }
+    return sum;
+  };
+  const G4double rho = DecreasingRoot([&](G4double r) { return target - logI(r); }, 1.0e-6, 1.0e6);
+  std::vector<G4double> nu2(f.size()), l2(f.size());
+  G4double sumAtZero = 0.0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    nu2[i] = rho * rho * e[i] * e[i];
+    l2[i] = nu2[i] + 2.0 / 3.0 * f[i];
+    sumAtZero += f[i] / nu2[i];
+  }
+  fOscillatorDelta.assign(kOscPoints, 0.0);
+  for (G4int k = 0; k < kOscPoints; ++k) {
+    const G4double bg2 = std::pow(10.0, 2.0 * (kOscXmin + k * kOscDx));
+    const G4double rhs = 1.0 / bg2;  // 1/beta^2 - 1
+    // an insulator has no density effect until sum f / nu^2 exceeds 1/beta^2 - 1
+    if (fc == 0.0 && sumAtZero <= rhs) continue;
+    // L^2 solves sum f / (nu^2 + L^2) + f_c / L^2 = 1/beta^2 - 1
+    auto gap = [&](G4double L2) {
+      G4double sum = fc / L2;
+      for (std::size_t i = 0; i < f.size(); ++i) sum += f[i] / (nu2[i] + L2);
+      return sum - rhs;
+    };
+    const G4double L2 = DecreasingRoot(gap, 1.0e-30, 2.0 / rhs);
+    G4double delta = fc > 0.0 ? fc * std::log1p(L2 / fc) : 0.0;
+    for (std::size_t i = 0; i < f.size(); ++i) delta += f[i] * std::log1p(L2 / l2[i]);
+    delta -= L2 / (1.0 + bg2);  // L^2 (1 - beta^2)
+    fOscillatorDelta[k] = std::max(delta, 0.0);
+  }
+}
+
+void G4IonisParamMat::ComputeGeneralParameters() {
   // Sternheimer & Peierls general parameters.
   const G4double cbar = 1.0 + 2.0 * std::log(fMeanExcitationEnergy / fPlasmaEnergy);
   G4double x0, x1;
-  if (material->GetState() == kStateGas) {
+  if (fMaterial->GetState() == kStateGas) {
     x1 = 4.0;
     if (cbar < 10.0) {
       x0 = 1.6;
@@ -103,6 +192,15 @@ void G4IonisParamMat::ComputeDensityEffect() {
 }
 
 G4double G4IonisParamMat::DensityCorrection(G4double x) const {
+  if (!fOscillatorDelta.empty()) {
+    const G4double asymptote = kTwoLn10 * x - 1.0 - 2.0 * std::log(fMeanExcitationEnergy / fPlasmaEnergy);
+    const G4double u = (x - kOscXmin) / kOscDx;
+    if (u <= 0.0) return fOscillatorDelta.front() * std::pow(10.0, 2.0 * (x - kOscXmin));
+    if (u >= kOscPoints - 1) return std::max(asymptote, fOscillatorDelta.back());
+    const G4int i = G4int(u);
+    const G4double w = u - i;
+    return (1.0 - w) * fOscillatorDelta[i] + w * fOscillatorDelta[i + 1];
+  }
   if (x < fX0density) {
     return fD0density > 0.0 ? fD0density * std::pow(10.0, 2.0 * (x - fX0density)) : 0.0;
   }

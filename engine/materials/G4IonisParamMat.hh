@@ -9,9 +9,15 @@
 //   x >= x1:       delta = k x - Cbar
 // A one-element material uses the tabulated fit of its element, shifted for a density rho away
 // from the nominal rho0 by r = ln(rho0/rho): Cbar += r, x0 += r/k, x1 += r/k, while |r| <= 1.
-// Otherwise the parameters follow from I and the plasma energy (Sternheimer & Peierls, Phys. Rev.
-// B 3 (1971) 3681).
+// A one-element material with no usable row (At, Fr, Cf, or a density far from nominal) gets delta
+// from Sternheimer's oscillator model instead (Phys. Rev. 88 (1952) 851, as used by Sternheimer,
+// Berger & Seltzer 1984): one oscillator per subshell at its binding energy times an adjustment
+// factor fixed by I, plus free conduction electrons for metals; the parameters reported then are
+// the general ones below, and DensityCorrection uses the oscillator result. Compounds follow from I
+// and the plasma energy (Sternheimer & Peierls, Phys. Rev. B 3 (1971) 3681).
 #pragma once
+
+#include <vector>
 
 #include "G4Types.hh"
 
@@ -36,6 +42,8 @@ class G4IonisParamMat {
   G4double GetD0density() const { return fD0density; }
   // True when the parameters come from the tabulated fit.
   G4bool IsDensityEffectFromTable() const { return fFromTable; }
+  // True when delta comes from the oscillator model (then the parameters above are approximate).
+  G4bool IsDensityEffectFromOscillators() const { return !fOscillatorDelta.empty(); }
 
   // delta(x), x = log10(beta gamma).
   G4double DensityCorrection(G4double x) const;
@@ -55,6 +63,8 @@ class G4IonisParamMat {
 
  private:
   void ComputeDensityEffect();
+  void ComputeGeneralParameters();
+  void ComputeOscillatorDensityEffect(G4int Z);
   void ComputeFluctuationParameters();
 
   const G4Material* fMaterial = nullptr;
@@ -68,6 +78,8 @@ class G4IonisParamMat {
   G4double fX1density = 0.0;
   G4double fD0density = 0.0;
   G4bool fFromTable = false;
+  // delta on x = kOscXmin + i kOscDx (oscillator model); empty when the parameters hold
+  std::vector<G4double> fOscillatorDelta;
   G4double fZeff = 0.0;
   G4double fF1fluct = 0.0;
   G4double fF2fluct = 0.0;

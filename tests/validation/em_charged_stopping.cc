@@ -35,7 +35,6 @@ const char* const kCarbon = "ICRU 49 carbon row below T = 40 keV/u and its sqrt(
 const char* const kBornBrem =
     "radiative loss of the Born 3BN + Elwert model is 15-25% low at 0.3-2 MeV for Z >= 79 "
     "(partial-wave effects of Pratt et al. missing)";
-const char* const kDensity = "no Sternheimer row for At and Fr: computed density-effect parameters";
 const char* const kLowRange =
     "below 10 keV the electron loss follows the formula to its maximum and then sqrt(T); the "
     "10 keV range is set by that continuation (too low a loss for heavy atoms)";
@@ -58,8 +57,6 @@ const KnownDeviation kKnown[] = {
     {"proton", 79, 79, 0.5, 550., 0.095, kJoin},
     {"proton", 82, 82, 2.25, 75., 0.05, kShell},
     {"total", 79, 88, 0.5, 25., 0.035, kBornBrem},
-    {"collision", 85, 85, 1., 100., 0.03, kDensity},
-    {"collision", 87, 87, 5., 350., 0.04, kDensity},
     {"range", 11, 20, 0.01, 0.01, 0.035, kLowRange},
     {"range", 21, 39, 0.01, 0.01, 0.075, kLowRange},
     {"range", 40, 56, 0.01, 0.01, 0.105, kLowRange},

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "G4IonisParamMat.hh"
+
 G4double G4EmLossMaterial::DensityCorrection(G4double x) const
 {
   // Sternheimer, Berger and Seltzer (1984), eq. for delta with k = 2 ln 10 and their m.
   constexpr G4double twoln10 = 4.605170185988091;
+  if (ionisation != nullptr) return ionisation->DensityCorrection(x);
   if (x < x0) {
     return delta0 > 0. ? delta0 * std::pow(10., 2. * (x - x0)) : 0.;
   }
@@ -34,5 +37,6 @@ G4EmLossMaterial G4EmMakeLossMaterial(const G4Material& material)
   m.a = ion->GetAdensity();
   m.m = ion->GetMdensity();
   m.delta0 = ion->GetD0density();
+  if (ion->IsDensityEffectFromOscillators()) m.ionisation = ion;
   return m;
 }

@@ -7,6 +7,8 @@
 
 #include "G4Types.hh"
 
+class G4IonisParamMat;
+
 struct G4EmLossElement {
   G4int Z = 1;                 // atomic number
   G4double A = 0.;             // molar mass [internal units, g/mole]
@@ -25,6 +27,8 @@ struct G4EmLossMaterial {
   G4double a = 0.;
   G4double m = 0.;
   G4double delta0 = 0.;  // delta at x0 for conductors
+  // the material's own delta when it has no fit (oscillator model); null: use the parameters
+  const G4IonisParamMat* ionisation = nullptr;
 
   // Density-effect correction delta (the full term subtracted from 2 L) at x = log10(beta gamma).
   G4double DensityCorrection(G4double x) const;
