@@ -69,12 +69,14 @@ const KnownDeviation* FindDeviation(const std::vector<KnownDeviation>& table,
 const char* kCoulomb =
     "energy-dependent Coulomb correction of pair production not modelled: Born value up to "
     "2 MeV, Davies-Bethe-Maximon reached only at 100 MeV; near threshold the nuclear Coulomb "
-    "field raises the cross section above Born";
+    "field raises the cross section above Born (XCOM follows the exact Coulomb-field results of "
+    "Overbo, Mork and Olsen, which have no closed form here)";
 const char* kTriplet =
     "triplet between threshold and ~30 MeV: (k-4)^2 phase-space rise below 7 MeV, and the "
     "high-energy series with Thomas-Fermi screening is only asymptotic";
 
-// Total attenuation (currently 0.936-0.961 of XCOM).
+// Total attenuation (currently 0.937-0.962 of XCOM; the photoelectric tail above xraylib's range
+// is 6-29% over XCOM there and hides 0.7-0.9% of the pair deficit).
 const std::vector<KnownDeviation> kTotalDeviations = {
     {"Pb", 1.9, 6.5, 0.92, 1.03, kCoulomb},
 };

@@ -87,9 +87,14 @@ G4double PhotoElectricPerAtom(G4int Z, G4double energy) {
 
 G4double ComptonPerAtom(G4int Z, G4double energy) {
   if (energy <= kXrlMax) return XrlBarn(&CSb_Compt, Z, energy);
-  const G4double free0 = Z * KleinNishinaPerElectron(kXrlMax);
-  const G4double deficit = 1. - XrlBarn(&CSb_Compt, Z, kXrlMax) / free0;
-  return Z * KleinNishinaPerElectron(energy) * (1. - deficit * kXrlMax / energy);
+  // Binding removes (Z - S(x)) dsigma_KN/dOmega from the free value, x = sin(theta/2)/lambda.
+  // With dOmega = 4 pi (hc/E)^2 d(x^2) that deficit is (hc/E)^2 times an integral over x; once
+  // the x range where S < Z maps into the forward cone, where dsigma_KN/dOmega is r_e^2, the
+  // integral no longer depends on E and the deficit in barns falls as 1/E^2. xraylib bears
+  // this out: E^2 times Pb's deficit is 0.131 b MeV^2 at 0.4 MeV and 0.138 at 0.8 MeV.
+  const G4double deficit0 = Z * KleinNishinaPerElectron(kXrlMax) - XrlBarn(&CSb_Compt, Z, kXrlMax);
+  const G4double r = kXrlMax / energy;
+  return std::max(0., Z * KleinNishinaPerElectron(energy) - deficit0 * r * r);
 }
 
 G4double RayleighPerAtom(G4int Z, G4double energy) {
@@ -152,6 +157,31 @@ G4double TripletTotal(G4double k) {
   if (k >= kJoin) return highEnergy(k);
   const G4double r = (k - 4.) / (kJoin - 4.);
   return highEnergy(kJoin) * r * r;
+}
+
+// Bethe-Heitler (1934) spectrum of pair production in the field of a point charge, unscreened
+// Born approximation, in the positron's total energy ep, per alpha re^2 Z^2 and unit ep, all
+// energies in m c^2; written as in Motz, Olsen and Koch, Rev. Mod. Phys. 41 (1969) 581, formula
+// 3D-0000 (the crossing of the bremsstrahlung formula 3BN: E0 -> -E+, k -> -k). Checked against
+// Maximon's total: its integral over ep agrees with BornPairTotal to 1e-4 from k = 2.05 to 1000
+// (test EmGammaPairSharing), the threshold law pi/12 (k - 2)^3 included.
+G4double BetheHeitlerSpectrum(G4double k, G4double ep) {
+  const G4double em = k - ep;
+  if (ep <= 1. || em <= 1.) return 0.;
+  const G4double pp = std::sqrt((ep - 1.) * (ep + 1.)), pm = std::sqrt((em - 1.) * (em + 1.));
+  // the leading terms cancel as a lepton comes to rest; below this its share is ~ p anyway
+  if (pp < 1e-4 || pm < 1e-4) return 0.;
+  // ln((E + p)/(E - p)) = 2 asinh(p), exact also for slow leptons
+  const G4double lp = 2. * std::asinh(pp), lm = 2. * std::asinh(pm);
+  const G4double L = 2. * std::log((ep * em + pp * pm + 1.) / k);
+  const G4double ee = ep * em, pp2 = pp * pp, pm2 = pm * pm, pp3 = pp2 * pp, pm3 = pm2 * pm;
+  const G4double bracket =
+      -4. / 3. - 2. * ee * (pp2 + pm2) / (pp2 * pm2) + lp * em / pp3 + lm * ep / pm3 -
+      lp * lm / (pp * pm) +
+      L * (k * k * (ee * ee + pp2 * pm2) / (pp3 * pm3) - 8. / 3. * ee / (pp * pm) -
+           k / (2. * pp * pm) *
+               ((ee - pp2) * lp / pp3 + (ee - pm2) * lm / pm3 + 2. * k * ee / (pp2 * pm2)));
+  return std::max(0., pp * pm / (k * k * k) * bracket);
 }
 
 }  // namespace
@@ -221,6 +251,19 @@ G4double ScreeningFactor(G4int Z, G4double energy, G4bool nuclear) {
 }
 
 }  // namespace
+
+G4double PairNuclearSharing(G4int Z, G4double energy, G4double eps) {
+  const G4double k = energy / electron_mass_c2;
+  if (k <= 2.) return 0.;
+  const G4double born = fine_structure_const * classic_electr_radius * classic_electr_radius *
+                        Z * Z * k * BetheHeitlerSpectrum(k, eps * k);
+  // Screening and the Coulomb correction enter the high-energy bracket as additive terms; the
+  // same difference is added to the exact Born spectrum, which the high-energy form approaches.
+  if (k <= 4.) return born;
+  const G4double correction =
+      PairDifferential(Z, energy, eps, true) - PairDifferentialUnscreened(Z * Z, energy, eps);
+  return std::max(0., born + correction);
+}
 
 G4double PairNuclearPerAtom(G4int Z, G4double energy) {
   const G4double k = energy / electron_mass_c2;

@@ -7,8 +7,9 @@
 //    relativistic Sauter formula, scaled to join xraylib continuously at the limit.
 //  - incoherent (Compton): xraylib's bound-electron cross section (Klein-Nishina times the
 //    Waller-Hartree incoherent scattering function, Hubbell 1975) below the limit; above it the
-//    free Klein-Nishina value per electron times Z, with the binding deficit found at the limit
-//    fading as 1/E (the deficit comes from the forward cone, which narrows as 1/E).
+//    free Klein-Nishina value per electron times Z less the binding deficit found at the limit,
+//    which falls as 1/E^2 (it comes from a forward cone of solid angle ~ 1/E^2, where the
+//    Klein-Nishina cross section is r_e^2 per steradian).
 //  - coherent (Rayleigh): xraylib's form-factor cross section below the limit; above it the
 //    high-energy form of the form-factor integral, which falls as 1/E^2.
 //  - pair production, nuclear field: Maximon's exact unscreened Born total (1968) times the ratio
@@ -44,6 +45,12 @@ G4double KleinNishinaPerElectron(G4double energy);
 // and unit eps [mm2], high-energy screened form (the sampler's shape; the totals above rescale
 // its integral to the Born value). nuclear = false gives the electron-field form.
 G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear);
+
+// The same in the nuclear field for the final state at every energy above threshold: the exact
+// unscreened Born spectrum (Bethe and Heitler 1934), whose integral is the Born total above, plus
+// the screening and Coulomb terms of the high-energy form (its difference from the unscreened
+// high-energy form), left out up to 4 m c^2 as in the total. Per atom and unit eps [mm2].
+G4double PairNuclearSharing(G4int Z, G4double energy, G4double eps);
 
 // Absorption-edge energies of the element known to xraylib (K, L1-L3, M1-M5) [MeV].
 G4int EdgeEnergies(G4int Z, G4double* edges, G4int maxEdges);

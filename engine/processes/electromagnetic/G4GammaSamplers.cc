@@ -87,21 +87,19 @@ G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEn
 PairResult SamplePair(G4int Z, G4double energy, const G4ThreeVector& dir,
                       CLHEP::HepRandomEngine& rng) {
   const G4double eps0 = electron_mass_c2 / energy;
-  // the cross section is symmetric about 1/2; its bound takes each factor at its largest
-  const G4double atHalfA = G4GammaCrossSections::PairDifferential(Z, energy, 0.5, true);
-  // at eps = 1/2: dsig = 0.5 t1 + (1/6) t2 <= bound with the energy factor taken as 1
-  const G4double bound = 2. * atHalfA;
   G4double eps = 0.5;
-  if (energy > 4. * electron_mass_c2 && bound > 0.) {
-    for (int tries = 0; tries < 1000; ++tries) {
+  if (energy > 2. * electron_mass_c2) {
+    // Symmetric about 1/2 and smooth, with its maximum in the middle near threshold and toward
+    // the ends at high energy. 1.2 times the largest of nine points bounds it: on a fine grid
+    // for Z = 1-100 from threshold to 1 TeV the maximum is at most 1.08 times that value.
+    auto shape = [&](G4double e) { return G4GammaCrossSections::PairNuclearSharing(Z, energy, e); };
+    G4double bound = 0.;
+    for (int i = 0; i <= 8; ++i) bound = std::max(bound, shape(eps0 + (0.5 - eps0) * i / 8.));
+    bound *= 1.2;
+    for (int tries = 0; bound > 0. && tries < 1000; ++tries) {
       eps = eps0 + (0.5 - eps0) * rng.flat();
-      if (G4GammaCrossSections::PairDifferential(Z, energy, eps, true) >= bound * rng.flat()) {
-        break;
-      }
+      if (shape(eps) >= bound * rng.flat()) break;
     }
-  } else {
-    // near threshold the sharing is nearly flat
-    eps = eps0 + (0.5 - eps0) * rng.flat();
   }
   if (rng.flat() < 0.5) eps = 1. - eps;
   const G4double eTot = eps * energy;

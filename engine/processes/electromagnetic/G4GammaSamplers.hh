@@ -27,9 +27,10 @@ ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
 // relativistic form), for an electron of the given kinetic energy.
 G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEngine& rng);
 
-// Pair production: electron share of the photon's total energy from the screened Bethe-Heitler
-// cross section (nuclear field), then polar angles from Tsai's approximate angular distribution
-// of the leptons (Tsai 1974) with opposite azimuths.
+// Pair production: electron share of the photon's total energy from the nuclear-field spectrum
+// of G4GammaCrossSections::PairNuclearSharing (exact Born spectrum near threshold, screened at
+// high energy), then polar angles from Tsai's approximate angular distribution of the leptons
+// (Tsai 1974) with opposite azimuths.
 struct PairResult {
   G4double electronEnergy;   // [MeV] kinetic
   G4ThreeVector electronDir;

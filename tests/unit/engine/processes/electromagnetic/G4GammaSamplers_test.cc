@@ -132,7 +132,7 @@ TEST(G4GammaSamplers, SauterAndRayleighAnglesAreCosines) {
 TEST(G4GammaCrossSections, KleinNishinaLimits) {
   const double thomson = 8. * pi / 3. * classic_electr_radius * classic_electr_radius;
   EXPECT_NEAR(G4GammaCrossSections::KleinNishinaPerElectron(1. * eV) / thomson, 1., 1e-4);
-  // the 1/E continuation of the binding deficit keeps compt continuous at xraylib's limit
+  // the 1/E^2 continuation of the binding deficit keeps compt continuous at xraylib's limit
   const double e0 = G4GammaCrossSections::XraylibUpperEnergy();
   for (int Z : {6, 82}) {
     EXPECT_NEAR(G4GammaCrossSections::ComptonPerAtom(Z, e0 * 1.0001) /
