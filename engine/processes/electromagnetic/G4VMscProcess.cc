@@ -4,10 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
+#include "G4Azimuth.hh"
 #include "G4EmChargedLoss.hh"
 #include "G4EmLossMaterial.hh"
 #include "G4Element.hh"
-#include "G4GammaSamplers.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
 #include "G4Navigator.hh"
@@ -47,6 +47,26 @@ G4double MeanDepth(G4double t, G4double k) {
 constexpr G4double kFacRange = 0.04;
 constexpr G4double kFacLambda = 0.03;
 constexpr G4double kMaxKNearBoundary = 0.5;
+
+// dir turned by the polar angle acos(cosTheta) at the azimuth 2 pi u about itself; the frame is
+// the one of G4GammaSamplers::RotateToAxis, the azimuth comes without a library call (a step
+// with hard collisions turns the direction once per collision).
+G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta, G4double u) {
+  const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(u, cosPhi, sinPhi);
+  const G4double a = sinTheta * cosPhi;
+  const G4double b = sinTheta * sinPhi;
+  const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
+  const G4double perp2 = ux * ux + uy * uy;
+  if (perp2 > 0.) {
+    const G4double perp = std::sqrt(perp2);
+    const G4double ax = a / perp, bx = b / perp;
+    return G4ThreeVector(ux * uz * ax - uy * bx + ux * cosTheta,
+                         uy * uz * ax + ux * bx + uy * cosTheta, -perp * a + uz * cosTheta);
+  }
+  return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
+}
 
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
@@ -415,7 +435,7 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
       if (norm > 1e-12) {
         perp /= norm;
       } else {
-        perp = G4GammaSamplers::RotateToAxis(dir0, 0., CLHEP::twopi * rng.flat());
+        perp = Deflect(dir0, 0., rng.flat());
       }
       aParticleChange.ProposePosition(end + r * perp);
     }
@@ -428,7 +448,8 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
                                              CLHEP::HepRandomEngine& rng) const {
   // beyond a few transport lengths the direction has forgotten where it came from
   if (k > 5.) {
-    return G4GammaSamplers::RotateToAxis(dir0, 2. * rng.flat() - 1., CLHEP::twopi * rng.flat());
+    const G4double u = rng.flat();  // the azimuth first, as the sequence always had it
+    return Deflect(dir0, 2. * rng.flat() - 1., u);
   }
   const G4double a2 = Lin(t.a2, l);
   const G4double inv1 = Lin(t.invWmax, l);
@@ -447,15 +468,14 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
   const G4double hard = inv0 - inv1;
   G4ThreeVector dir = dir0;
   if (kSoft > 1e-12) {
-    dir = G4GammaSamplers::RotateToAxis(dir0, SampleSoftCos(-std::expm1(-kSoft), rng),
-                                        CLHEP::twopi * rng.flat());
+    const G4double u = rng.flat();
+    dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), u);
   }
   // hard collisions one by one from the screened Rutherford tail between wc and wMax
   const G4int n = SamplePoisson(nHard, rng);
   for (G4int i = 0; i < n; ++i) {
     const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
-    dir = G4GammaSamplers::RotateToAxis(dir, std::clamp(1. - w, -1., 1.),
-                                        CLHEP::twopi * rng.flat());
+    dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
   }
   return dir;
 }
