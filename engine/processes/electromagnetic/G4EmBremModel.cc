@@ -56,6 +56,15 @@ G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
   return sum;
 }
 
+// For Z <= 4 the Thomas-Fermi atom is too small: Tsai's Hartree-Fock radiation logarithms
+// (his Table B.2) set the complete-screening limits. Scaling the screening variables by
+// exp(dL) and adding 4 dL keeps the unscreened limit, so only the atomic radius changes.
+void RadiationLogShifts(G4int Z, G4double z13, G4double& dL, G4double& dLp)
+{
+  dL = (Z >= 1 && Z <= 4) ? kLrad[Z - 1] - std::log(184.15 / z13) : 0.;
+  dLp = (Z >= 1 && Z <= 4) ? kLprad[Z - 1] - std::log(1194. / (z13 * z13)) : 0.;
+}
+
 // Tsai's screened high-energy form; also gives the screening factor of its nuclear term and
 // the ratio of its atomic-electron to its nuclear term, for the low-energy form.
 G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* electronRatio)
@@ -66,11 +75,8 @@ G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* 
   if (k <= 0. || ep <= me) return 0.;
   const G4double y = k / e;
   const G4double z13 = std::cbrt(G4double(Z));
-  // For Z <= 4 the Thomas-Fermi atom is too small: Tsai's Hartree-Fock radiation logarithms
-  // (his Table B.2) set the complete-screening limits. Scaling the screening variables by
-  // exp(dL) and adding 4 dL keeps the unscreened limit, so only the atomic radius changes.
-  const G4double dL = (Z >= 1 && Z <= 4) ? kLrad[Z - 1] - std::log(184.15 / z13) : 0.;
-  const G4double dLp = (Z >= 1 && Z <= 4) ? kLprad[Z - 1] - std::log(1194. / (z13 * z13)) : 0.;
+  G4double dL = 0., dLp = 0.;
+  RadiationLogShifts(Z, z13, dL, dLp);
   const G4double g = 100. * me * k / (e * ep * z13) * std::exp(dL);
   const G4double eps = 100. * me * k / (e * ep * z13 * z13) * std::exp(dLp);
   const G4double lnZ = std::log(G4double(Z));
@@ -144,7 +150,7 @@ G4double ElwertFactor(G4int Z, G4double T, G4double k)
 G4double ScaledDifferentialXS(G4int Z, G4double T, G4double k)
 {
   constexpr G4double kLowJoin = 2.;    // [MeV]
-  constexpr G4double kHighJoin = 50.;  // [MeV]
+  constexpr G4double kHighJoin = kSamplingHighJoin;
   if (T >= kHighJoin) return TsaiXS(Z, T, k, nullptr, nullptr);
   G4double s = 1., ratio = 0.;
   const G4double high = TsaiXS(Z, T, k, &s, &ratio);
@@ -172,6 +178,59 @@ G4double CrossSectionPerVolume(const G4EmLossMaterial& mat, G4double T, G4double
   G4double xs = 0.;
   for (const auto& el : mat.elements) xs += el.atomDensity * IntegrateXS(el.Z, T, cut, T);
   return xs;
+}
+
+G4double HighEnergyBound(G4int Z)
+{
+  // TsaiXS at g = eps = 0 (phi1, psi1 largest, phi12 = psi12 = 2/3), with the y-polynomials at
+  // their largest on 0 < y < 1 (4/3 and 1)
+  const G4double z13 = std::cbrt(G4double(Z));
+  G4double dL = 0., dLp = 0.;
+  RadiationLogShifts(Z, z13, dL, dLp);
+  const G4double lnZ = std::log(G4double(Z));
+  const G4double zz = G4double(Z) * Z;
+  const G4double nucl = std::max(zz * (0.25 * (20.863 + 4. * dL) - lnZ / 3. - G4EmCoulombCorrection(Z)), 0.);
+  const G4double elec = std::max(Z * (0.25 * (28.340 + 4. * dLp) - 2. * lnZ / 3.), 0.);
+  const G4double most = 4. / 3. * (nucl + elec) + (zz + Z) * (2. / 3.) / 8.;
+  return 4. * CLHEP::fine_structure_const * CLHEP::classic_electr_radius *
+         CLHEP::classic_electr_radius * most;
+}
+
+Majorant MakeMajorant(G4int Z, G4double cut)
+{
+  Majorant m;
+  m.Z = Z;
+  m.cut = cut;
+  m.high = HighEnergyBound(Z);
+  const G4int cells =
+      G4int(std::ceil(std::log(kSamplingHighJoin / kMajorantLow) * kMajorantCellsPerLog));
+  m.bound.assign(std::size_t(cells), 0.);
+  constexpr G4double kLnKStep = 0.2;
+  constexpr G4int kTipPoints = 12;
+  for (G4int i = 0; i < cells; ++i) {
+    const G4double lo = kMajorantLow * std::exp(i / kMajorantCellsPerLog);
+    const G4double hi = std::min(kMajorantLow * std::exp((i + 1) / kMajorantCellsPerLog),
+                                 kSamplingHighJoin);
+    if (hi <= cut) continue;
+    const G4double t0 = std::max(lo, cut);
+    G4double most = 0.;
+    for (G4int j = 0; j <= 2; ++j) {
+      const G4double T = t0 * std::pow(hi / t0, 0.5 * j);
+      const G4double lr = std::log(T / cut);
+      const G4int n = std::max(4, G4int(std::ceil(lr / kLnKStep)));
+      for (G4int l = 0; l <= n; ++l) {
+        const G4double k = std::min(cut * std::exp(lr * l / n), T * (1. - 1.e-9));
+        most = std::max(most, ScaledDifferentialXS(Z, T, k));
+      }
+      // towards the tip k -> T, halving the distance
+      for (G4int l = 1; l <= kTipPoints; ++l) {
+        const G4double k = T * (1. - std::ldexp(1., -l));
+        if (k > cut) most = std::max(most, ScaledDifferentialXS(Z, T, k));
+      }
+    }
+    m.bound[std::size_t(i)] = 1.1 * most;
+  }
+  return m;
 }
 
 }  // namespace G4EmBrem

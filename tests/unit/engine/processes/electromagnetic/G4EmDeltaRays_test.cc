@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "G4EmBremModel.hh"
 #include "G4EmDeltaRays.hh"
@@ -49,6 +50,8 @@ TEST(G4EmDeltaRays, SampledFractionAboveMidpointMatchesCrossSections)
   const G4double ne = Aluminium().electronDensity;
   const G4double mp = CLHEP::proton_mass_c2;
   const G4EmLossMaterial al = Aluminium();
+  auto brem = std::make_shared<G4EmBrem::Majorant>(G4EmBrem::MakeMajorant(13, 0.1));
+  auto brem2 = std::make_shared<G4EmBrem::Majorant>(G4EmBrem::MakeMajorant(13, 0.01));
   std::vector<SamplerCase> cases = {
       {"Moller", 10. * CLHEP::MeV, 0.1 * CLHEP::MeV, 5. * CLHEP::MeV,
        [=](G4double c) { return G4EmDeltaRays::MollerPerVolume(ne, 10., c); },
@@ -68,8 +71,13 @@ TEST(G4EmDeltaRays, SampledFractionAboveMidpointMatchesCrossSections)
        }},
       {"bremsstrahlung", 50. * CLHEP::MeV, 0.1 * CLHEP::MeV, 50. * CLHEP::MeV,
        [=](G4double c) { return G4EmBrem::CrossSectionPerVolume(al, 50., c); },
-       [](CLHEP::MTwistEngine& r) {
-         return G4EmBrem::SamplePhotonEnergy(13, 50., 0.1, [&] { return r.flat(); });
+       [brem](CLHEP::MTwistEngine& r) {
+         return G4EmBrem::SamplePhotonEnergy(*brem, 50., [&] { return r.flat(); });
+       }},
+      {"bremsstrahlung Elwert", 0.5 * CLHEP::MeV, 0.01 * CLHEP::MeV, 0.5 * CLHEP::MeV,
+       [=](G4double c) { return G4EmBrem::CrossSectionPerVolume(al, 0.5, c); },
+       [brem2](CLHEP::MTwistEngine& r) {
+         return G4EmBrem::SamplePhotonEnergy(*brem2, 0.5, [&] { return r.flat(); });
        }},
   };
   for (const auto& c : cases) {
@@ -87,6 +95,43 @@ TEST(G4EmDeltaRays, SampledFractionAboveMidpointMatchesCrossSections)
     // Binomial standard deviation; four of them.
     const G4double sigma = std::sqrt(expected * (1. - expected) / n);
     EXPECT_NEAR(G4double(high) / n, expected, 4. * sigma) << c.name;
+  }
+}
+
+// The rejection majorant of the photon spectrum lies above the cross section everywhere: checked
+// on a scan several times finer than the one it was made from, for light, middle and heavy atoms, at
+// cuts from 1 keV to 1 MeV, over electron energies from the cut to 1 GeV (the analytic bound
+// above 50 MeV included), and near the tip of the spectrum.
+TEST(G4EmBrem, MajorantBoundsTheSpectrum)
+{
+  for (const G4int Z : {1, 4, 6, 13, 29, 50, 82, 92}) {
+    for (const G4double cut : {0.001, 0.01, 0.1, 1.}) {
+      const G4EmBrem::Majorant m = G4EmBrem::MakeMajorant(Z, cut);
+      G4double worst = 0., worstLow = 0.;
+      for (G4double lt = std::log(cut) + 1.e-3; lt < std::log(1000.); lt += 0.023) {
+        const G4double T = std::exp(lt);
+        G4double bound = m.high;
+        if (T < G4EmBrem::kSamplingHighJoin) {
+          const auto i = std::size_t(std::log(T / G4EmBrem::kMajorantLow) * G4EmBrem::kMajorantCellsPerLog);
+          bound = m.bound.at(i);
+        }
+        const G4double lr = std::log(T / cut);
+        const G4int n = 200;
+        for (G4int l = 0; l <= n + 30; ++l) {
+          const G4double k = l <= n ? cut * std::exp(lr * l / n) * (1. - 1.e-12)
+                                    : T * (1. - std::ldexp(1., -(l - n)) * 0.7);
+          if (k < cut || k >= T) continue;
+          const G4double q = G4EmBrem::ScaledDifferentialXS(Z, T, k) / bound;
+          worst = std::max(worst, q);
+          if (T < G4EmBrem::kSamplingHighJoin) worstLow = std::max(worstLow, q);
+        }
+      }
+      EXPECT_LE(worst, 1.) << "Z " << Z << " cut " << cut;
+      // the scanned part keeps its margin on the finer scan, and is not so loose that the
+      // sampler wastes its tries
+      EXPECT_LT(worstLow, 0.97) << "Z " << Z << " cut " << cut;
+      EXPECT_GT(worstLow, 0.8) << "Z " << Z << " cut " << cut;
+    }
   }
 }
 
