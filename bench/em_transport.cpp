@@ -2,7 +2,8 @@
 // target face at x = 0, the source 200 mm upstream in vacuum), protons of 100 MeV and electrons
 // of 10 MeV into G4_Al and G4_Pb. Each job runs in a child process of its own, so the
 // whole-process time includes the engine's start-up and table building as a user sees it.
-// Reported: whole-process time, time in the event loop, table building (Initialize), steps/s.
+// Reported: whole-process time, time in the event loop, table building (Initialize), steps/s and
+// steps per primary (secondaries' steps included), which tells a slower step from more steps.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@
 #include "G4VUserPrimaryGeneratorAction.hh"
 
 namespace {
+
+constexpr G4int kPrimaries = 10000;
 
 struct Job {
   const char* particle;
@@ -63,7 +66,7 @@ class Beam : public G4VUserPrimaryGeneratorAction {
     fGun.SetParticleEnergy(fJob.energy * CLHEP::MeV);
     fGun.SetParticleMomentumDirection(G4ThreeVector(1., 0., 0.));
     fGun.SetParticlePosition(G4ThreeVector(-200. * CLHEP::mm, 0., 0.));
-    for (G4int i = 0; i < 10000; ++i) fGun.GeneratePrimaryVertex(event);
+    for (G4int i = 0; i < kPrimaries; ++i) fGun.GeneratePrimaryVertex(event);
   }
 
  private:
@@ -135,6 +138,7 @@ void EmTransport(benchmark::State& state, Job job)
   state.counters["event_loop_s"] = t.loop;
   state.counters["tables_s"] = t.init;
   state.counters["steps_per_s"] = t.loop > 0. ? t.steps / t.loop : 0.;
+  state.counters["steps_per_primary"] = t.steps / kPrimaries;
 }
 
 // Reference toolkit, whole process on a 15-core EPYC: 1.72 s, 3.20 s, 0.61 s, 0.63 s; the
