@@ -169,7 +169,13 @@ G4double G4VEmChargedLossProcess::GetKineticEnergy(G4double r,
     return fEnergies.front() * q * q;
   }
   if (r >= R.back()) return fEnergies.back();
-  const std::size_t i = std::size_t(std::upper_bound(R.begin(), R.end(), r) - R.begin()) - 1;
+  // The range asked for is usually a step short of the last one looked up: walk down from that
+  // bin, and search only if it is far.
+  std::size_t i = gLastPoint.energy > 0. ? std::min(gLastPoint.bin, R.size() - 2) : 0;
+  for (G4int walk = 0; walk < 4 && i > 0 && R[i] > r; ++walk) --i;
+  if (R[i] > r || R[i + 1] <= r) {
+    i = std::size_t(std::upper_bound(R.begin(), R.end(), r) - R.begin()) - 1;
+  }
   const G4double f = (r - R[i]) / (R[i + 1] - R[i]);
   // Neighbours on the grid differ by the factor exp(kLogStep).
   return fEnergies[i] * std::exp(f * kLogStep);

@@ -367,9 +367,9 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     const G4ThreeVector& dir0 = track.GetMomentumDirection();
     fHingeDir = SampleDirection(tab, fLoc, fK, dir0, rng);
     const G4double k = fK;
-    const G4double em = std::exp(-k);
-    const G4double f = MeanDepth(1., k);
-    const G4double tauMean = std::clamp(k < 1e-4 ? 0.5 - k / 12. : (f - em) / (1. - em), 0., 0.5);
+    // (f - e^-K) / (1 - e^-K) with f = (1 - e^-K) / K, from the one expm1
+    const G4double x = -std::expm1(-k);
+    const G4double tauMean = std::clamp(k < 1e-4 ? 0.5 - k / 12. : 1. / k - (1. - x) / x, 0., 0.5);
     const G4double tau = 2. * tauMean * rng.flat();
     fHingeShift = fTrueLength * (tau * dir0 + (1. - tau) * fHingeDir);
     fGeomLength = fHingeShift.mag();
