@@ -27,10 +27,12 @@ struct KnownDeviation {
   const char* reason;
 };
 
-const char* const kShell =
-    "Barkas-Berger whole-atom shell correction, no per-shell (Walske-Bichsel) treatment yet; "
-    "no Barkas z^3 term";
-const char* const kJoin = "ICRU 49 fit used up to 2 MeV, where it drifts from PSTAR";
+const char* const kFit = "ICRU 49 fit below the 1-2 MeV blend window drifts from PSTAR";
+const char* const kFitJoin =
+    "ICRU 49 fit off at the 2 MeV join, and the outer-shell correction amplitude is fixed there";
+const char* const kOuter =
+    "M-shell correction scaled from the L function (Bichsel) with its amplitude fixed at the join "
+    "falls off faster than needed between 2 and 8 MeV";
 const char* const kCarbon = "ICRU 49 carbon row below T = 40 keV/u and its sqrt(T) scaling";
 const char* const kBornBrem =
     "radiative loss of the Born 3BN + Elwert model is 15-25% low at 0.3-2 MeV for Z >= 79 "
@@ -40,22 +42,15 @@ const char* const kLowRange =
     "10 keV range is set by that continuation (too low a loss for heavy atoms)";
 
 const KnownDeviation kKnown[] = {
-    {"proton", 1, 1, 0.45, 7.0, 0.03, kJoin},
-    {"proton", 4, 4, 2.25, 2.5, 0.02, kShell},
+    {"proton", 1, 1, 0.45, 0.45, 0.025, kFit},
     {"proton", 6, 6, 0.001, 0.04, 0.29, kCarbon},
-    {"proton", 6, 6, 0.04, 100., 0.05, kJoin},
-    {"proton", 7, 8, 5., 60., 0.025, kShell},
-    {"proton", 10, 10, 4., 150., 0.035, kShell},
-    {"proton", 13, 13, 0.8, 4., 0.03, kJoin},
-    {"proton", 14, 18, 2.25, 17.5, 0.02, kShell},
-    {"proton", 26, 26, 6.5, 65., 0.03, kShell},
-    {"proton", 29, 29, 1., 350., 0.045, kShell},
-    {"proton", 32, 32, 0.75, 6., 0.06, kJoin},
-    {"proton", 47, 47, 5., 300., 0.04, kShell},
-    {"proton", 54, 54, 2.5, 125., 0.025, kShell},
-    {"proton", 74, 74, 0.45, 100., 0.06, kShell},
-    {"proton", 79, 79, 0.5, 550., 0.095, kJoin},
-    {"proton", 82, 82, 2.25, 75., 0.05, kShell},
+    {"proton", 6, 6, 1., 1.25, 0.03, kFit},
+    {"proton", 13, 13, 0.8, 1., 0.025, kFit},
+    {"proton", 26, 26, 2.25, 8., 0.015, kOuter},
+    {"proton", 29, 29, 1., 1., 0.025, kFit},
+    {"proton", 32, 32, 0.75, 17.5, 0.055, kFitJoin},
+    {"proton", 74, 74, 0.45, 35., 0.05, kFitJoin},
+    {"proton", 79, 79, 0.5, 50., 0.095, kFitJoin},
     {"total", 79, 88, 0.5, 25., 0.035, kBornBrem},
     {"range", 11, 20, 0.01, 0.01, 0.035, kLowRange},
     {"range", 21, 39, 0.01, 0.01, 0.075, kLowRange},

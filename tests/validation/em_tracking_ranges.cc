@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "G4Material.hh"
 #include "em_charged_support.hh"
@@ -69,14 +71,13 @@ const Target kTargets[] = {{"G4_Al", "Al", 13., 26.98, 166.},
 // reactions of the full list lower the peak but leave the distal edge in place.
 //
 // Known deviations, each held to a secondary bound (printed as misses; remove a row once inside
-// 1%). The detour factor of the transport matches PSTAR's projected/CSDA ratio (0.992 Cu,
-// 0.975 Pb), so what remains is the electronic stopping being 2-4% low between 5 and 100 MeV in
-// the heavier elements. At the last revision: Cu +1.9 to +2.2%, Pb +1.3 to +3.8%.
+// 1%). None at present: with the per-shell stopping model Cu and Pb are within 1% (at the last
+// revision Cu -0.7 to 0%, Pb +0.5 to +0.8%).
 struct ProtonKnownDeviation {
   const char* material;
   G4double bound;  // largest |R80 / PSTAR - 1| accepted for now, every energy
 };
-const ProtonKnownDeviation kProtonKnownDeviations[] = {{"G4_Cu", 0.035}, {"G4_Pb", 0.055}};
+const std::vector<ProtonKnownDeviation> kProtonKnownDeviations = {};
 
 TEST(EmTrackingRanges, ProtonDistal80MatchesPstarProjectedRange) {
   for (const Target& target : kTargets) {

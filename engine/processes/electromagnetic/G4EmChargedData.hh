@@ -14,4 +14,20 @@ const G4double* ProtonFitCoefficients(G4int Z);
 // Helium-ion fit coefficients A1..A5 of element Z; T in MeV, S in eV/(1e15 atoms/cm2).
 const G4double* HeliumFitCoefficients(G4int Z);
 
+// Walske-Bichsel shell correction functions of the whole K shell (2 electrons) and L shell
+// (8 electrons), in stopping-number units, at outer-screening parameter theta and
+// eta = beta^2 / (alpha Z_eff)^2.
+G4double ShellCorrectionK(G4double theta, G4double eta);
+G4double ShellCorrectionL(G4double theta, G4double eta);
+// theta_K(Z), theta_L(Z) curves and the lowest Z they cover.
+G4double ThetaK(G4double z);
+G4double ThetaL(G4double z);
+G4double ThetaKLowestZ();
+G4double ThetaLLowestZ();
+// Inner screening ZD of the L shell (Z_eff = Z - ZD).
+G4double ScreeningL(G4int Z);
+// Bichsel's eta multipliers of the M and N shells (0 where not defined).
+G4double EtaScaleM(G4int Z);
+G4double EtaScaleN(G4int Z);
+
 }  // namespace G4EmChargedData

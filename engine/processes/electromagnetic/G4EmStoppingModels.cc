@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "G4AtomicShellsData.hh"
 #include "G4EmChargedData.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
@@ -18,8 +19,11 @@ constexpr G4double kAlphaMass = 3727.379;  // [MeV] CODATA 2018 alpha-particle m
 const G4double kAlpha = CLHEP::fine_structure_const;
 // Stopping cross section unit of the ICRU 49 fits: eV per 1e15 atoms/cm2.
 const G4double kFitUnit = 1.e-15 * CLHEP::eV * CLHEP::cm2;
-// Proton-equivalent energy [MeV] at which the fits hand over to the Bethe formula.
+// Proton-equivalent energy [MeV] from which the Bethe formula alone is used.
 const G4double kProtonJoin = 2. * CLHEP::MeV;
+// Lower end of the window over which the fits are blended into the Bethe formula, as a fraction
+// of the join energy.
+constexpr G4double kJoinWindow = 0.5;
 // Alpha energy of the same velocity [MeV].
 const G4double kAlphaJoin = kProtonJoin * kAlphaMass / kProtonMass;
 
@@ -47,20 +51,76 @@ G4double HeliumFitPerAtom(G4int Z, G4double T)  // T in MeV
   return sLow * sHigh / (sLow + sHigh);
 }
 
-// Shell correction C (the whole atom's, to be divided by Z) of Barkas and Berger (1964) as a
-// function of eta = beta gamma and I in eV. Below eta = 0.13 the polynomial in 1/eta turns over,
-// so there it is continued as C(0.13) (eta / 0.13)^2.
-G4double ShellCorrection(G4double eta, G4double iEv)
+// Whole-atom shell correction C of element Z (stopping-number units) at beta^2: Walske's K and L
+// shells (inner screening Z - 0.3 and Z - ZD, outer screening theta), the M, N and outer shells by
+// Bichsel's scaling of the L function, eta multiplied by HM, HN (150 for the outermost shells), as
+// described in ICRU Report 49 (1993), section 2.3. Returns the K + L part; the part of the M and
+// outer shells is added to outer.
+G4double AtomShellCorrection(G4int Z, G4double beta2, G4double& outer)
 {
-  const G4double e = std::max(eta, 0.13);
-  const G4double e2 = 1. / (e * e), e4 = e2 * e2, e6 = e4 * e2;
-  G4double c = (0.422377 * e2 + 0.0304043 * e4 - 0.00038106 * e6) * 1.e-6 * iEv * iEv +
-               (3.850190 * e2 - 0.1667989 * e4 + 0.00157955 * e6) * 1.e-9 * iEv * iEv * iEv;
-  if (eta < 0.13) c *= (eta * eta) / (0.13 * 0.13);
+  namespace cd = G4EmChargedData;
+  const G4int nShells = orvel::shells::GetNumberOfShells(Z);
+  if (nShells < 1) return 0.;
+  const G4double ry = 0.5 * kAlpha * kAlpha * kMe;  // Rydberg energy
+  const G4double a2 = kAlpha * kAlpha;
+  const G4double zK = Z > 1 ? Z - 0.3 : 1.;
+  // Light atoms below the theta curves: theta from the measured ionisation energy of the shell.
+  const G4double thK = Z >= cd::ThetaKLowestZ()
+                           ? cd::ThetaK(Z)
+                           : orvel::shells::GetBindingEnergy(Z, 0) / (zK * zK * ry);
+  G4double c = 0.5 * orvel::shells::GetNumberOfElectrons(Z, 0) *
+               cd::ShellCorrectionK(thK, beta2 / (a2 * zK * zK));
+  if (nShells < 2) return c;
+  const G4double zL = Z - cd::ScreeningL(Z);
+  const G4double etaL = beta2 / (a2 * zL * zL);
+  G4double nL = 0., thSum = 0.;
+  for (G4int i = 1; i < std::min(nShells, 4); ++i) {
+    const G4double n = orvel::shells::GetNumberOfElectrons(Z, i);
+    const G4double th = Z >= cd::ThetaLLowestZ()
+                            ? cd::ThetaL(Z)
+                            : 4. * orvel::shells::GetBindingEnergy(Z, i) / (zL * zL * ry);
+    c += n / 8. * cd::ShellCorrectionL(th, etaL);
+    nL += n;
+    thSum += n * th;
+  }
+  const G4double thL = thSum / nL;
+  for (G4int i = 4; i < nShells; ++i) {
+    G4double h = 150.;
+    if (i <= 8 && Z >= 11) h = cd::EtaScaleM(Z);
+    else if (i > 8 && i <= 15 && Z >= 33) h = cd::EtaScaleN(Z);
+    outer += orvel::shells::GetNumberOfElectrons(Z, i) / 8. * cd::ShellCorrectionL(thL, h * etaL);
+  }
   return c;
 }
 
-// Bloch correction L2 (times z^2 in the bracket), y = z alpha / beta.
+// Shell correction per electron of the material, C/Z, at beta^2: the K + L part and the part of
+// the M and outer shells.
+struct ShellParts {
+  G4double inner = 0., outer = 0.;
+};
+ShellParts ShellCorrection(const G4EmLossMaterial& mat, G4double beta2)
+{
+  ShellParts p;
+  G4double nz = 0.;
+  for (const auto& el : mat.elements) {
+    G4double outer = 0.;
+    p.inner += el.atomDensity * AtomShellCorrection(el.Z, beta2, outer);
+    p.outer += el.atomDensity * outer;
+    nz += el.atomDensity * el.Z;
+  }
+  if (nz > 0.) {
+    p.inner /= nz;
+    p.outer /= nz;
+  }
+  return p;
+}
+
+// Bethe formula with the outer-shell part of the shell correction multiplied by outerScale.
+G4double BetheScaled(const G4EmLossMaterial& mat, G4double T, G4double mass, G4double z,
+                     G4double cut, G4double outerScale);
+
+// Bloch correction z^2 L2 = psi(1) - Re psi(1 + i y) of the stopping number, y = z alpha / beta
+// (Bloch 1933), as the series -y^2 sum 1 / (n (n^2 + y^2)).
 G4double BlochTerm(G4double y)
 {
   const G4double y2 = y * y;
@@ -71,17 +131,6 @@ G4double BlochTerm(G4double y)
     if (term < 1.e-9 * sum) break;
   }
   return -y2 * sum;
-}
-
-// Electron density per atom averaged over the material: sum n_i Z_i / sum n_i.
-G4double MeanZ(const G4EmLossMaterial& mat)
-{
-  G4double nz = 0., n = 0.;
-  for (const auto& el : mat.elements) {
-    nz += el.atomDensity * el.Z;
-    n += el.atomDensity;
-  }
-  return n > 0. ? nz / n : 1.;
 }
 
 // Part of the Bethe loss carried by transfers between cut and Tmax (spin 1/2).
@@ -126,6 +175,13 @@ G4double HeliumFitDEDX(const G4EmLossMaterial& mat, G4double T)
 G4double BetheDEDX(const G4EmLossMaterial& mat, G4double T, G4double mass, G4double z,
                    G4double cut)
 {
+  return BetheScaled(mat, T, mass, z, cut, 1.);
+}
+
+namespace {
+G4double BetheScaled(const G4EmLossMaterial& mat, G4double T, G4double mass, G4double z,
+                     G4double cut, G4double outerScale)
+{
   const G4double tau = T / mass;
   const G4double gamma = tau + 1.;
   const G4double bg2 = tau * (tau + 2.);
@@ -139,12 +195,34 @@ G4double BetheDEDX(const G4EmLossMaterial& mat, G4double T, G4double mass, G4dou
   G4double l = std::log(2. * kMe * bg2 * tup / (I * I)) - beta2 * (1. + tup / tmax) +
                0.5 * (tup * tup) / (etot * etot);
   l -= mat.DensityCorrection(0.5 * std::log10(bg2));
-  l -= 2. * ShellCorrection(std::sqrt(bg2), I / CLHEP::eV) / MeanZ(mat);
+  const ShellParts c = ShellCorrection(mat, beta2);
+  l -= 2. * (c.inner + outerScale * c.outer);
   const G4double y = std::abs(z) * kAlpha / beta;
-  l += 2. * z * z * BlochTerm(y);
+  l += 2. * BlochTerm(y);  // y holds z: the Bloch term is z^2 L2 already
   l += CLHEP::pi * kAlpha * std::abs(z) * beta;  // Mott term, first order in z alpha
   return CLHEP::twopi_mc2_rcl2 * z * z * mat.electronDensity / beta2 * l;
 }
+
+// Amplitude of the outer-shell (M and beyond) correction. Bichsel multiplies the scaled L-shell
+// function by factors V_M, V_N taken from measured stopping powers; here the amplitude is fixed
+// instead by continuity with the low-energy fit at the join, where that fit is still made from
+// measurements. It is used only where those shells carry a sizeable correction there (C_out/Z at
+// least 0.01, i.e. from about Z = 18) and the amplitude stays physical (0 to 5 times the scaled
+// value); otherwise the plain scaling is kept and the blend window absorbs the mismatch.
+G4double OuterShellScale(const G4EmLossMaterial& mat, G4double tJoin, G4double mass, G4double z,
+                         G4double fitAtJoin)
+{
+  const G4double tau = tJoin / mass;
+  const G4double beta2 = tau * (tau + 2.) / ((tau + 1.) * (tau + 1.));
+  const G4double outer = ShellCorrection(mat, beta2).outer;
+  if (outer < 0.01) return 1.;
+  const G4double bethe = BetheScaled(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass), 1.);
+  // d(dE/dx)/d(scale) = -2 outer times the prefactor
+  const G4double pref = CLHEP::twopi_mc2_rcl2 * z * z * mat.electronDensity / beta2;
+  const G4double scale = 1. + (bethe - fitAtJoin) / (2. * pref * outer);
+  return (scale >= 0. && scale <= 5.) ? scale : 1.;
+}
+}  // namespace
 
 G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double T, G4double mass,
                               G4double z, G4double cut)
@@ -160,10 +238,16 @@ G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double T, G4double 
   };
   const G4double scale = refMass / mass;  // reference energy of the same velocity
   const G4double tJoin = refJoin / scale;
-  if (T <= tJoin) return fit(T * scale) - BetheAboveCut(mat, T, mass, z, cut);
-  const G4double corr =
-      fit(refJoin) - BetheDEDX(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass));
-  return BetheDEDX(mat, T, mass, z, cut) + corr * tJoin / T;
+  const G4double tLow = tJoin * kJoinWindow;
+  auto low = [&]() { return fit(T * scale) - BetheAboveCut(mat, T, mass, z, cut); };
+  if (T <= tLow) return low();
+  const G4double outerScale = OuterShellScale(mat, tJoin, mass, z, fit(refJoin));
+  const G4double bethe = BetheScaled(mat, T, mass, z, cut, outerScale);
+  if (T >= tJoin) return bethe;
+  // Window [tLow, tJoin]: cubic step in ln T, so value and slope are continuous at both ends.
+  const G4double x = std::log(T / tLow) / std::log(tJoin / tLow);
+  const G4double w = x * x * (3. - 2. * x);
+  return (1. - w) * low() + w * bethe;
 }
 
 G4double IonEffectiveCharge(const G4EmLossMaterial&, G4double T, G4double mass, G4double z)

@@ -1,11 +1,14 @@
 // Stopping-power models of charged particles, as plain functions of a G4EmLossMaterial.
 //
 // Heavy charged particles (protons, d, t, helium, ions):
-//  - below the join energy: the ICRU Report 49 fits (Andersen-Ziegler form) per element, summed
-//    with Bragg's additivity rule; helium uses its own fits, which contain its effective charge;
-//  - above: the Bethe formula with the Sternheimer density effect, the Barkas-Berger shell
-//    correction, the Bloch correction and the Mott correction (no Barkas z^3 term yet); the two
-//    are joined continuously by a factor that decays as T_join / T;
+//  - below the window: the ICRU Report 49 fits (Andersen-Ziegler form) per element, summed with
+//    Bragg's additivity rule; helium uses its own fits, which contain its effective charge;
+//  - above 2 MeV proton-equivalent: the Bethe formula with the Sternheimer density effect, the
+//    Bloch and Mott corrections and per-shell corrections: Walske's K and L shells from hydrogenic
+//    generalised oscillator strengths (tables made by tools/shell_gos), the M and outer shells by
+//    Bichsel's scaling of the L function, with the amplitude of that outer part fixed by
+//    continuity with the fit at 2 MeV (no Barkas z^3 term yet);
+//  - between 1 and 2 MeV the two are blended in ln T with continuous value and slope;
 //  - ions heavier than helium: proton stopping at the same velocity times the squared effective
 //    charge of Ziegler, Biersack and Littmark (1985).
 // Electrons and positrons: the Berger-Seltzer (ICRU Report 37) restricted collision stopping
