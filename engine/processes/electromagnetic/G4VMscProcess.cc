@@ -55,16 +55,16 @@ G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta, G4double u) {
   const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
   G4double cosPhi, sinPhi;
   G4CosSinTwoPi(u, cosPhi, sinPhi);
-  const G4double a = sinTheta * cosPhi;
-  const G4double b = sinTheta * sinPhi;
   const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
   const G4double perp2 = ux * ux + uy * uy;
   if (perp2 > 0.) {
-    const G4double perp = std::sqrt(perp2);
-    const G4double ax = a / perp, bx = b / perp;
+    // one division: the collisions of a step follow each other, and this is their critical path
+    const G4double s = sinTheta / std::sqrt(perp2);
+    const G4double ax = s * cosPhi, bx = s * sinPhi;
     return G4ThreeVector(ux * uz * ax - uy * bx + ux * cosTheta,
-                         uy * uz * ax + ux * bx + uy * cosTheta, -perp * a + uz * cosTheta);
+                         uy * uz * ax + ux * bx + uy * cosTheta, -perp2 * ax + uz * cosTheta);
   }
+  const G4double a = sinTheta * cosPhi, b = sinTheta * sinPhi;
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
