@@ -38,8 +38,9 @@ const char* const kBornBrem =
     "radiative loss of the Born 3BN + Elwert model is 15-25% low at 0.3-2 MeV for Z >= 79 "
     "(partial-wave effects of Pratt et al. missing)";
 const char* const kLowRange =
-    "below 10 keV the electron loss follows the formula to its maximum and then sqrt(T); the "
-    "10 keV range is set by that continuation (too low a loss for heavy atoms)";
+    "below 10 keV the electron loss follows a shell-wise Bethe shape (shells drop out below their "
+    "own I_i = c B_i); for heavy atoms it stays higher than ESTAR's low-energy extrapolation, so "
+    "the 10 keV range comes out short";
 
 const KnownDeviation kKnown[] = {
     {"proton", 1, 1, 0.45, 0.45, 0.025, kFit},
@@ -52,10 +53,9 @@ const KnownDeviation kKnown[] = {
     {"proton", 74, 74, 0.45, 35., 0.05, kFitJoin},
     {"proton", 79, 79, 0.5, 50., 0.095, kFitJoin},
     {"total", 79, 88, 0.5, 25., 0.035, kBornBrem},
-    {"range", 11, 20, 0.01, 0.01, 0.035, kLowRange},
-    {"range", 21, 39, 0.01, 0.01, 0.075, kLowRange},
-    {"range", 40, 56, 0.01, 0.01, 0.105, kLowRange},
-    {"range", 72, 88, 0.01, 0.01, 0.16, kLowRange},
+    {"range", 21, 39, 0.01, 0.01, 0.035, kLowRange},
+    {"range", 40, 56, 0.01, 0.01, 0.05, kLowRange},
+    {"range", 72, 88, 0.01, 0.01, 0.12, kLowRange},
 };
 
 // Checks one point: within the target, or inside a listed window and within its bound.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "G4AtomicShellsData.hh"
 #include "G4EmChargedData.hh"
@@ -275,7 +276,72 @@ G4double IonEffectiveCharge(const G4EmLossMaterial&, G4double T, G4double mass, 
 }
 
 namespace {
-G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4bool positron);
+G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4bool positron,
+                       G4bool clamp = true);
+
+// Shape of the collision loss below 10 keV: the non-relativistic Bethe formula taken shell by
+// shell, (1/T) sum_i n_i ln(1.166 T / I_i), a shell counted only while its logarithm is positive,
+// so that inner shells drop out as T falls instead of driving the one-I formula to zero. The
+// shell energies are I_i = c B_i (B_i the binding energies), with the common factor c set by
+// Bethe's sum rule Z ln I = sum_i n_i ln I_i for the material's I.
+struct ShellWiseBethe {
+  struct Term {
+    G4double t, w;  // energy where the shell's logarithm vanishes; electrons per volume
+  };
+  std::vector<Term> terms;  // by decreasing t
+
+  explicit ShellWiseBethe(const G4EmLossMaterial& mat)
+  {
+    G4double nz = 0., nlnb = 0.;
+    for (const auto& el : mat.elements) {
+      for (G4int i = 0; i < orvel::shells::GetNumberOfShells(el.Z); ++i) {
+        const G4double w = el.atomDensity * orvel::shells::GetNumberOfElectrons(el.Z, i);
+        const G4double b = orvel::shells::GetBindingEnergy(el.Z, i);
+        terms.push_back({b, w});
+        nlnb += w * std::log(b);
+      }
+      nz += el.atomDensity * el.Z;
+    }
+    const G4double c = nz > 0. ? std::exp(std::log(mat.meanExcitation) - nlnb / nz) : 1.;
+    for (auto& term : terms) term.t *= c / 1.166;
+    std::sort(terms.begin(), terms.end(), [](const Term& x, const Term& y) { return x.t > y.t; });
+  }
+
+  G4double operator()(G4double T) const
+  {
+    G4double sum = 0.;
+    for (const auto& term : terms) {
+      if (term.t < T) sum += term.w * std::log(T / term.t);
+    }
+    return sum / T;
+  }
+
+  // First maximum below tTop: on each stretch between thresholds the shape is (N ln T - A) / T,
+  // largest at ln T = A / N + 1.
+  G4double Peak(G4double tTop) const
+  {
+    G4double n = 0., a = 0., upper = tTop;
+    std::size_t k = 0;
+    while (k < terms.size() && terms[k].t >= tTop) ++k;
+    for (std::size_t j = k; j < terms.size(); ++j) {
+      n += terms[j].w;
+      a += terms[j].w * std::log(terms[j].t);
+    }
+    while (k < terms.size()) {
+      const G4double lower = terms[k].t;
+      const G4double tStar = std::exp(a / n + 1.);
+      if (tStar >= upper) return upper;
+      if (tStar > lower) return tStar;
+      // still rising at the threshold: that shell drops out below it
+      n -= terms[k].w;
+      a -= terms[k].w * std::log(terms[k].t);
+      upper = lower;
+      ++k;
+      if (n <= 0.) return upper;
+    }
+    return upper;
+  }
+};
 }  // namespace
 
 G4double ElectronCollisionDEDX(const G4EmLossMaterial& mat, G4double T, G4double cut,
@@ -283,23 +349,27 @@ G4double ElectronCollisionDEDX(const G4EmLossMaterial& mat, G4double T, G4double
 {
   if (T <= 0.) return 0.;
   if (T >= kElectronFormulaLimit) return BergerSeltzer(mat, T, cut, positron);
-  // Below 10 keV the formula is followed down to its maximum; under the maximum the loss falls
-  // as the velocity, as electronic stopping does at low speed.
-  G4double tPeak = kElectronFormulaLimit;
-  G4double sPeak = BergerSeltzer(mat, tPeak, DBL_MAX, positron);
-  for (G4int i = 0; i < 200; ++i) {
-    const G4double t = tPeak / 1.05;
-    const G4double s = BergerSeltzer(mat, t, DBL_MAX, positron);
-    if (s <= sPeak) break;
-    tPeak = t;
-    sPeak = s;
+  // Below 10 keV: the shell-wise Bethe shape, joined to the formula at 10 keV, down to its
+  // maximum; under the maximum the loss falls as the velocity, as electronic stopping does at
+  // low speed.
+  const ShellWiseBethe shape(mat);
+  const G4double t10 = kElectronFormulaLimit;
+  const G4double norm = BergerSeltzer(mat, t10, DBL_MAX, positron) / shape(t10);
+  const G4double tPeak = shape.Peak(t10);
+  G4double loss = norm * (T >= tPeak ? shape(T) : shape(tPeak) * std::sqrt(T / tPeak));
+  // Restricted loss: remove the Moller (Bhabha) part above the cut, which does not depend on I.
+  const G4double tmax = positron ? T : 0.5 * T;
+  if (cut < tmax) {
+    const G4double above = BergerSeltzer(mat, T, DBL_MAX, positron, false) -
+                           BergerSeltzer(mat, T, cut, positron, false);
+    loss = std::max(loss - std::max(above, 0.), 0.);
   }
-  if (T >= tPeak) return BergerSeltzer(mat, T, cut, positron);
-  return BergerSeltzer(mat, tPeak, cut, positron) * std::sqrt(T / tPeak);
+  return loss;
 }
 
 namespace {
-G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4bool positron)
+G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4bool positron,
+                       G4bool clamp)
 {
   const G4double tau = T / kMe;
   const G4double gamma = tau + 1.;
@@ -324,7 +394,8 @@ G4double BergerSeltzer(const G4EmLossMaterial& mat, G4double T, G4double cut, G4
   }
   G4double l = std::log(2. * (tau + 2.) / (iRel * iRel)) + f;
   l -= mat.DensityCorrection(0.5 * std::log10(bg2));
-  return std::max(CLHEP::twopi_mc2_rcl2 * mat.electronDensity / beta2 * l, 0.);
+  const G4double loss = CLHEP::twopi_mc2_rcl2 * mat.electronDensity / beta2 * l;
+  return clamp ? std::max(loss, 0.) : loss;
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 //  - ions heavier than helium: proton stopping at the same velocity times the squared effective
 //    charge of Ziegler, Biersack and Littmark (1985).
 // Electrons and positrons: the Berger-Seltzer (ICRU Report 37) restricted collision stopping
-// power with the Moller and Bhabha cross sections; below 10 keV, where the formula loses its
-// meaning, the formula is followed down to its maximum and the loss then falls as sqrt(T).
+// power with the Moller and Bhabha cross sections; below 10 keV, where the one-I formula loses its
+// meaning, the loss follows the non-relativistic Bethe formula taken shell by shell (each shell
+// with its own I_i, dropping out below it), joined at 10 keV, down to its maximum, and then
+// falls as sqrt(T).
 // All energies in MeV, lengths in mm; results in MeV/mm.
 #pragma once
 
