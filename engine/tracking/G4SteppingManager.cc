@@ -53,18 +53,26 @@ void G4SteppingManager::GetProcessVectors() {
   fAlongDoIt = manager->GetAlongStepProcessVector(typeDoIt);
   fPostGPIL = manager->GetPostStepProcessVector(typeGPIL);
   fPostDoIt = manager->GetPostStepProcessVector(typeDoIt);
-  // Tracks of one particle follow each other on the stack; the search by type is done once per
-  // run of them, unless the list was changed in between.
-  if (manager == fLastManager && fLastAlongDoIt.size() == fAlongDoIt->size() &&
-      std::equal(fLastAlongDoIt.begin(), fLastAlongDoIt.end(), fAlongDoIt->begin())) {
-    fTransportation = fLastTransportation;
+  // Tracks of e-, gamma, e+ ... alternate on the stack: the search by type is done once per
+  // particle's manager, and again only if its along-step list was changed since.
+  TransportFound* found = nullptr;
+  for (TransportFound& f : fTransportFound) {
+    if (f.manager == manager) found = &f;
+  }
+  if (found == nullptr) {
+    fTransportFound.push_back(TransportFound{manager, {}, nullptr});
+    found = &fTransportFound.back();
+    found->alongDoIt.push_back(nullptr);  // never equal to a list: forces the search below
+  }
+  if (found->alongDoIt.size() == fAlongDoIt->size() &&
+      std::equal(found->alongDoIt.begin(), found->alongDoIt.end(), fAlongDoIt->begin())) {
+    fTransportation = found->transportation;
   } else {
     for (G4VProcess* process : *fAlongDoIt) {
       if (auto* transport = dynamic_cast<G4Transportation*>(process)) fTransportation = transport;
     }
-    fLastManager = manager;
-    fLastAlongDoIt.assign(fAlongDoIt->begin(), fAlongDoIt->end());
-    fLastTransportation = fTransportation;
+    found->alongDoIt.assign(fAlongDoIt->begin(), fAlongDoIt->end());
+    found->transportation = fTransportation;
   }
   fPostConditions.assign(fPostDoIt->size(), NotForced);
   fAtRestConditions.assign(fAtRestDoIt->size(), NotForced);

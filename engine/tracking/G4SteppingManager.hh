@@ -65,10 +65,13 @@ class G4SteppingManager {
   G4ProcessVector* fAlongDoIt = nullptr;
   G4ProcessVector* fPostGPIL = nullptr;
   G4ProcessVector* fPostDoIt = nullptr;
-  // The along-step list in which fLastTransportation was found, and its manager.
-  const G4ProcessManager* fLastManager = nullptr;
-  std::vector<G4VProcess*> fLastAlongDoIt;
-  G4Transportation* fLastTransportation = nullptr;
+  // Per process manager met so far: the along-step list in which its transportation was found.
+  struct TransportFound {
+    const G4ProcessManager* manager;
+    std::vector<G4VProcess*> alongDoIt;
+    G4Transportation* transportation;
+  };
+  std::vector<TransportFound> fTransportFound;
   // Force condition of each post-step process (DoIt order), reused every step.
   std::vector<G4ForceCondition> fPostConditions;
   std::vector<G4ForceCondition> fAtRestConditions;
