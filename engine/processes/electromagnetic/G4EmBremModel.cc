@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "G4EmCoulombCorrection.hh"
 #include "G4PhysicalConstants.hh"
@@ -26,8 +28,25 @@ constexpr G4double kW[kNg] = {0.0471753363865118, 0.1069393259953184, 0.16007832
 constexpr G4double kLrad[4] = {5.31, 4.79, 4.74, 4.71};
 constexpr G4double kLprad[4] = {6.144, 5.621, 5.805, 5.924};
 
+// The integrals per atom, remembered: the e- and e+ tables (one cross section) and the msc and
+// loss tables of every couple ask for the same ones at the same grid energies.
+using IntegralKey = std::tuple<G4int, G4int, G4double, G4double, G4double>;
+template <class Integral>
+G4double Remembered(G4int which, G4int Z, G4double T, G4double k1, G4double k2, Integral&& integral)
+{
+  static std::map<IntegralKey, G4double> made;
+  // tables ask a few thousand; calculators asking at arbitrary energies must not grow it forever
+  if (made.size() > 100000) made.clear();
+  const IntegralKey key{which, Z, T, k1, k2};
+  const auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  const G4double value = integral();
+  made.emplace(key, value);
+  return value;
+}
+
 // Integral of k dsigma/dk over k in [k1, k2], linear in k.
-G4double IntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
+G4double ComputeIntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
 {
   if (k2 <= k1) return 0.;
   G4double sum = 0.;
@@ -41,7 +60,7 @@ G4double IntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
 }
 
 // Integral of dsigma/dk over k in [k1, k2], in ln k.
-G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
+G4double ComputeIntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
 {
   if (k2 <= k1) return 0.;
   const G4double l1 = std::log(k1), l2 = std::log(k2);
@@ -54,6 +73,16 @@ G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
       sum += kW[i] * h * ScaledDifferentialXS(Z, T, std::exp(c + h * kX[i]));
   }
   return sum;
+}
+
+G4double IntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
+{
+  return Remembered(0, Z, T, k1, k2, [&] { return ComputeIntegrateLoss(Z, T, k1, k2); });
+}
+
+G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
+{
+  return Remembered(1, Z, T, k1, k2, [&] { return ComputeIntegrateXS(Z, T, k1, k2); });
 }
 
 // For Z <= 4 the Thomas-Fermi atom is too small: Tsai's Hartree-Fock radiation logarithms
