@@ -114,20 +114,19 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, this test (2000 primaries): Al 1 MeV -6.8%, Cu 1 MeV -8.5%,
-  // Pb 1 MeV -19%; with 30000 primaries Al -7%, Cu +0.5%, Pb -15%. At 1 MeV the steepest
-  // tangent of 2000 histories moves by several percent between seeds.
+  // at the last revision, this test (2000 primaries): Al 1 MeV -6.7%, Pb 1 MeV -21%, Pb 5 MeV
+  // +4%; with 30000 primaries Al -4.7%, Pb -19%, Pb 5 MeV +11% (Cu 1 MeV -0.2%, inside). At
+  // 1 MeV the steepest tangent of 2000 histories moves by several percent between seeds.
 };
 const KnownDeviation kElectronKnownDeviations[] = {
-    // Steps of K of order one (the ionisation step limit away from the entrance face) shorten
-    // the penetration: with every step held to K < 0.3 Al 1 MeV came to -2% (Cu -2%, Pb -5%)
-    // at five times the steps of the benchmark.
+    // The deepest point is taken at step ends: steps of K of order one (the ionisation step
+    // limit away from the entrance face, the whole residual range once it is shorter than the
+    // depth) hide how far the path went inside them. With every step held to K < 0.1 (17 times
+    // the steps) Al 1 MeV comes to -3% and Pb 1 MeV to -4% (20000 primaries).
     {"G4_Al", 1., 0.08},
-    {"G4_Cu", 1., 0.12},
     // The same, and in lead the screened-Rutherford tail without the spin and partial-wave
-    // corrections of high Z. At 5 MeV this test's 2000 histories give +4%, but 30000 give +9.5%:
-    // the model is outside the target there, so the point is listed rather than passed by its
-    // seed.
+    // corrections of high Z: at 5 MeV the steps held to K < 0.1 still give +10%. This test's
+    // 2000 histories give +4% there, so the point is listed rather than passed by its seed.
     {"G4_Pb", 1., 0.25},
     {"G4_Pb", 5., 0.12},
 };

@@ -36,11 +36,35 @@ constexpr G4double kHardPerLambda1 = 8.;
 // transport length the angle has lost the single-scattering shape that the hard part is for.
 constexpr G4double kMaxHard = 8.;
 
-// Mean depth reached over a true path t of K transport lengths, t (1 - e^-K) / K; its series
-// where K is too small for the quotient.
-G4double MeanDepth(G4double t, G4double k) {
-  return k < 1e-6 ? t * (1. - 0.5 * k) : t * (-std::expm1(-k)) / k;
+// Mean depth <z> over a true path t (Lewis 1950: d<z>/ds = <cos theta> = exp(-K(s))), with K(s)
+// the cubic in u = s/t that has K(0) = 0, K(t) = k and the slopes t / lambda1 at both ends
+// (x at the start, y at the end: lambda1 shrinks with the energy along the path, so K grows
+// faster toward the end). Three-point Gauss-Legendre on pieces of at most half a transport
+// length, where exp(-K) is smooth enough for it to be exact to about 1e-6.
+// The end slope is held where K(s) would not be convex (a path that ends near rest: there
+// lambda1 falls so fast that a cubic through both slopes would dip below zero).
+G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
+  if (x > k) {
+    x = k;  // interpolation noise on a short path: lambda1 held
+    y = k;
+  }
+  y = std::clamp(y, 0.5 * (3. * k - x), 3. * k - 2. * x);
+  const G4double c3 = x + y - 2. * k, c2 = k - x - c3;
+  constexpr G4double du = 0.3872983346207417;  // sqrt(3/5) / 2
+  constexpr G4double w0 = 8. / 18., w1 = 5. / 18.;
+  auto f = [&](G4double u) { return std::exp(-u * (x + u * (c2 + u * c3))); };
+  const G4int pieces = 1 + static_cast<G4int>(std::min(k, 2000.) * 2.);
+  const G4double h = 1. / pieces;
+  G4double sum = 0.;
+  for (G4int p = 0; p < pieces; ++p) {
+    const G4double u0 = (p + 0.5) * h;
+    sum += w0 * f(u0) + w1 * (f(u0 - du * h) + f(u0 + du * h));
+  }
+  return t * h * sum;
 }
+// Up to this many transport lengths a step's depth comes from the cubic above; beyond, from
+// the tabulated depth to the end of the range, whose difference is then precise enough.
+constexpr G4double kCubicDepthMaxK = 3.;
 
 // Near a boundary, an e-/e+ step beyond the safety is at most this fraction of the range, and of
 // lambda1 (K small, so the mean depth is right); a hinge there is at most kMaxKNearBoundary lambda1.
@@ -198,6 +222,8 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   t.dLnKappa.assign(n, 0.);
   t.lnLambda1.resize(n);
   t.dLnLambda1.assign(n, 0.);
+  t.lnDepth.resize(n);
+  t.dLnDepth.assign(n, 0.);
   t.a2.resize(n);
   t.invWmax.resize(n);
   t.hard.resize(n);
@@ -253,7 +279,18 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
     t.range[i] = t.range[i - 1] + 0.5 * dl * (f0 + f1);
     kappa[i] = kappa[i - 1] + 0.5 * dl * (f0 / lambda1[i - 1] + f1 / lambda1[i]);
   }
+  // mean depth reached on the way to rest, Z(E) = integral over the range of exp(-K) (K from E
+  // down): below the grid with lambda1 held, then node by node, Z_i = e^-dK Z_{i-1} + the depth
+  // of the segment from E_i to E_{i-1}
+  std::vector<G4double> depth(n);
+  depth[0] = MeanDepthCubic(t.range[0], kappa[0], kappa[0], kappa[0]);
+  for (G4int i = 1; i < n; ++i) {
+    const G4double dr = t.range[i] - t.range[i - 1], dk = kappa[i] - kappa[i - 1];
+    depth[i] = std::exp(-dk) * depth[i - 1] +
+               MeanDepthCubic(dr, dr / lambda1[i], dr / lambda1[i - 1], dk);
+  }
   for (G4int i = 0; i < n; ++i) {
+    t.lnDepth[i] = std::log(depth[i]);
     t.lnRange[i] = std::log(t.range[i]);
     t.lnKappa[i] = std::log(kappa[i]);
     t.lnLambda1[i] = std::log(lambda1[i]);
@@ -263,6 +300,7 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
     t.invDLnRange[i] = 1. / t.dLnRange[i];
     t.dLnKappa[i] = t.lnKappa[i + 1] - t.lnKappa[i];
     t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
+    t.dLnDepth[i] = t.lnDepth[i + 1] - t.lnDepth[i];
   }
 }
 
@@ -283,7 +321,8 @@ G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
 }
 
 G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
-                          G4double trueLength) const {
+                          G4double trueLength, Loc* endLoc) const {
+  if (endLoc != nullptr) endLoc->i = kNoLoc;
   if (trueLength >= r) return kE;
   const G4double rest = r - trueLength;
   // below the grid (range ~ sqrt(E) there) the local lambda1 will do
@@ -299,8 +338,45 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   const Loc end{j, std::clamp((std::log(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
   const G4double k = kE - LogLog(t.lnKappa, t.dLnKappa, end);
   // tiny steps: the difference of the integral loses precision, use the local value
-  if (k > 0. && trueLength > 1e-4 * r) return k;
+  if (k > 0. && trueLength > 1e-4 * r) {
+    if (endLoc != nullptr) *endLoc = end;
+    return k;
+  }
   return trueLength / LogLog(t.lnLambda1, t.dLnLambda1, l);
+}
+
+G4double G4VMscProcess::Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
+                              G4double trueLength, G4double& k) const {
+  Loc end;
+  k = K(t, l, r, kE, trueLength, &end);
+  if (trueLength >= r) return LogLog(t.lnDepth, t.dLnDepth, l);  // to rest
+  const G4double x = trueLength / lambda1;
+  if (end.i == kNoLoc) return MeanDepthCubic(trueLength, x, x, k);  // lambda1 held
+  if (k < kCubicDepthMaxK) {
+    return MeanDepthCubic(trueLength, x, trueLength / LogLog(t.lnLambda1, t.dLnLambda1, end), k);
+  }
+  // a long step: the depth to rest from here less the part beyond the end point, which starts
+  // there with <cos theta> = e^-K
+  const G4double z0 = LogLog(t.lnDepth, t.dLnDepth, l);
+  return std::clamp(z0 - std::exp(-k) * LogLog(t.lnDepth, t.dLnDepth, end), 0., trueLength);
+}
+
+void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
+                          const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng,
+                          G4ThreeVector& shift, G4ThreeVector& dir1) const {
+  // straight for a part tau t, then turned to the sampled direction, so that the depth reached
+  // goes with the angle (an electron that hardly scattered went the full length); tau is spread
+  // evenly about its mean, chosen so that <z> = tau + (1 - tau) e^-K is the Lewis depth (with
+  // the energy loss the deflection gathers toward the end: the mean may pass one half)
+  dir1 = SampleDirection(tab, l, k, dir0, rng);
+  const G4double f = depth / t;
+  // (f - e^-K) / (1 - e^-K) from the one expm1
+  const G4double x = -std::expm1(-k);
+  const G4double tauMean =
+      std::clamp(k < 1e-4 ? 0.5 + (f - 1. + 0.5 * k) / k : (f - 1. + x) / x, 0., 1.);
+  const G4double tau =
+      tauMean <= 0.5 ? 2. * tauMean * rng.flat() : 1. - 2. * (1. - tauMean) * rng.flat();
+  shift = t * (tau * dir0 + (1. - tau) * dir1);
 }
 
 G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
@@ -309,6 +385,43 @@ G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
   FindOrBuildTable(material);
   const Table* t = Find(material);
   return t ? LogLog(t->lnLambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
+}
+
+G4double G4VMscProcess::GetTransportLengths(const G4Material* material, G4double energy,
+                                            G4double trueLength) {
+  FindOrBuildTable(material);
+  const Table* t = Find(material);
+  if (t == nullptr) return 0.;
+  const Loc l = Locate(energy);
+  return K(*t, l, LogLog(t->lnRange, t->dLnRange, l), LogLog(t->lnKappa, t->dLnKappa, l),
+           trueLength);
+}
+
+G4double G4VMscProcess::GetMeanDepth(const G4Material* material, G4double energy,
+                                     G4double trueLength) {
+  FindOrBuildTable(material);
+  const Table* t = Find(material);
+  if (t == nullptr) return trueLength;
+  const Loc l = Locate(energy);
+  G4double k = 0.;
+  return Depth(*t, l, LogLog(t->lnRange, t->dLnRange, l), LogLog(t->lnKappa, t->dLnKappa, l),
+               LogLog(t->lnLambda1, t->dLnLambda1, l), trueLength, k);
+}
+
+void G4VMscProcess::SampleHinge(const G4Material* material, G4double energy, G4double trueLength,
+                                const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng,
+                                G4ThreeVector& shift, G4ThreeVector& dir1) {
+  FindOrBuildTable(material);
+  const Table* t = Find(material);
+  shift = trueLength * dir0;
+  dir1 = dir0;
+  if (t == nullptr) return;
+  const Loc l = Locate(energy);
+  G4double k = 0.;
+  const G4double depth =
+      Depth(*t, l, LogLog(t->lnRange, t->dLnRange, l), LogLog(t->lnKappa, t->dLnKappa, l),
+            LogLog(t->lnLambda1, t->dLnLambda1, l), trueLength, k);
+  Hinge(*t, l, k, trueLength, depth, dir0, rng, shift, dir1);
 }
 
 G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
@@ -327,6 +440,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   fLoc = Locate(e);
   fRange = LogLog(tab.lnRange, tab.dLnRange, fLoc);
   fKappa = LogLog(tab.lnKappa, tab.dLnKappa, fLoc);
+  fLambda1 = LogLog(tab.lnLambda1, tab.dLnLambda1, fLoc);
   fTrueLength = std::min(fTrueLength, fRange);
 
   // The safety handed in is a lower bound (the last one found, less the displacement since).
@@ -347,7 +461,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     // to its angle) or is short: a small fraction of lambda1, so that the mean depth and the
     // small deflection of that step are right, and of the range, so that it ends. Right after
     // entering, this sets the first step; the next ones grow with the safety.
-    const G4double lambda1 = LogLog(tab.lnLambda1, tab.dLnLambda1, fLoc);
+    const G4double lambda1 = fLambda1;
     const G4double tShort = std::max(std::min(kFacLambda * lambda1, kFacRange * fRange), 1. * nm);
     // hinges there stay below half a transport length: the depth of a long hinge is less tied
     // to the angle, and the first few lambda1 below the surface set the transmission
@@ -357,26 +471,16 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
       *selection = CandidateForSelection;
     }
   }
-  fK = K(tab, fLoc, fRange, fKappa, fTrueLength);
+  const G4double depth = Depth(tab, fLoc, fRange, fKappa, fLambda1, fTrueLength, fK);
   if (fTrueLength <= safety && fK > 1e-10) {
-    // the whole step stays inside the volume: a random hinge, straight for a part tau t, then
-    // turned to the sampled direction, so that the depth reached goes with the angle (an
-    // electron that hardly scattered went the full length); tau is spread evenly about its
-    // mean, chosen so that <z> = t (1 - e^-K) / K
-    auto& rng = *CLHEP::HepRandom::getTheEngine();
-    const G4ThreeVector& dir0 = track.GetMomentumDirection();
-    fHingeDir = SampleDirection(tab, fLoc, fK, dir0, rng);
-    const G4double k = fK;
-    // (f - e^-K) / (1 - e^-K) with f = (1 - e^-K) / K, from the one expm1
-    const G4double x = -std::expm1(-k);
-    const G4double tauMean = std::clamp(k < 1e-4 ? 0.5 - k / 12. : 1. / k - (1. - x) / x, 0., 0.5);
-    const G4double tau = 2. * tauMean * rng.flat();
-    fHingeShift = fTrueLength * (tau * dir0 + (1. - tau) * fHingeDir);
+    // the whole step stays inside the volume: a random hinge
+    Hinge(*fTable, fLoc, fK, fTrueLength, depth, track.GetMomentumDirection(),
+          *CLHEP::HepRandom::getTheEngine(), fHingeShift, fHingeDir);
     fGeomLength = fHingeShift.mag();
     fHinge = true;
     return fGeomLength;
   }
-  fGeomLength = MeanDepth(fTrueLength, fK);
+  fGeomLength = depth;
   return fGeomLength;
 }
 
@@ -396,7 +500,10 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   const G4bool early = z < fGeomLength * (1. - 1e-9);
   if (early) {
     // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal
-    auto zOf = [&](G4double tt) { return MeanDepth(tt, K(tab, fLoc, fRange, fKappa, tt)); };
+    auto zOf = [&](G4double tt) {
+      G4double kk = 0.;
+      return Depth(tab, fLoc, fRange, fKappa, fLambda1, tt, kk);
+    };
     G4double lo = z, hi = fTrueLength;
     for (int i = 0; i < 60 && hi - lo > 1e-9 * hi; ++i) {
       // geometric midpoint while the bracket spans decades (vacuum: hi may be enormous)

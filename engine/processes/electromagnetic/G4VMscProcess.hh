@@ -8,13 +8,17 @@
 // a cut in w = 1 - cos theta (about eight per lambda1) are drawn one by one from the screened
 // Rutherford tail up to the nuclear-size limit, the many below it are summed into one near-
 // Gaussian soft deflection carrying their share of K (a long step keeps about eight hard ones
-// and raises the cut). A step that fits inside the safety is a random hinge (straight for tau t,
-// then along the new direction; <tau> set so that <z> = t (1 - exp(-K)) / K), which ties the
-// depth reached to the angle. Near a boundary an e-/e+ step is either such a hinge (at most half
-// a transport length) or short, a few percent of lambda1 and of the range: the first step after
-// entering a volume has no safety, and the mean path-length correction
-// z = t (1 - exp(-K)) / K with a lateral displacement of a fixed fraction of sqrt(t^2 - z^2)
-// (along the deflection, never beyond the safety) is right only while K is small.
+// and raises the cut). The mean depth of a true path t is Lewis's (1950)
+// <z> = integral_0^t exp(-K(s)) ds, with K(s) growing faster toward the end as lambda1 falls with
+// the energy (a long step goes deeper than t (1 - exp(-K)) / K, the value for lambda1 held): a
+// cubic K(s) with both end slopes for a step of up to a few lambda1, the tabulated depth to rest
+// beyond. A step that fits inside the safety is a random hinge (straight for tau t, then along
+// the new direction; <tau> set so that its <z> is that depth), which ties the depth reached to
+// the angle. Near a boundary an e-/e+ step is either such a hinge (at most half a transport
+// length) or short, a few percent of lambda1 and of the range: the first step after entering a
+// volume has no safety, and the mean path-length correction with a lateral displacement of a
+// fixed fraction of sqrt(t^2 - z^2) (along the deflection, never beyond the safety) is right
+// only while K is small.
 // Simplified: no spin (Mott) or nuclear form factor in the cross section (only a sharp cut at
 // hbar / R_N).
 //
@@ -50,6 +54,14 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   // Transport mean free path [mm] in the material at this kinetic energy (after
   // BuildPhysicsTable; a material without a table gets one).
   G4double GetTransportMeanFreePath(const G4Material* material, G4double energy);
+  // The step model on its own, from the tables tracking uses (built here if need be), for
+  // checks: transport lengths K and Lewis mean depth <z> [mm] of a true path t [mm] started at
+  // this kinetic energy, and one random hinge over that path (displacement, final direction).
+  G4double GetTransportLengths(const G4Material* material, G4double energy, G4double trueLength);
+  G4double GetMeanDepth(const G4Material* material, G4double energy, G4double trueLength);
+  void SampleHinge(const G4Material* material, G4double energy, G4double trueLength,
+                   const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng, G4ThreeVector& shift,
+                   G4ThreeVector& dir1);
   // Material tables built so far (those of the geometry's couples, and of any material queried).
   std::size_t GetNumberOfBuiltTables() const;
 
@@ -82,6 +94,8 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
     std::vector<G4double> dLnKappa;
     std::vector<G4double> lnLambda1;   // ln(lambda1 / mm) and its step
     std::vector<G4double> dLnLambda1;
+    std::vector<G4double> lnDepth;     // ln of the mean depth reached to rest [mm] and its step
+    std::vector<G4double> dLnDepth;
     std::vector<G4double> a2;          // twice the effective screening parameter
     std::vector<G4double> invWmax;     // 1 / (wMax + 2a), wMax the nuclear-size limit of w
     std::vector<G4double> hard;        // 1/(wc + 2a) - 1/(wMax + 2a): hard part of sigma / c
@@ -102,11 +116,23 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   static G4double Lin(const std::vector<G4double>& v, Loc l) {
     return v[l.i] + l.f * (v[l.i + 1] - v[l.i]);
   }
-  // Transport lengths K over a true path t from the place l (range r, kappa kE there).
-  G4double K(const Table& t, Loc l, G4double r, G4double kE, G4double trueLength) const;
+  static constexpr std::size_t kNoLoc = static_cast<std::size_t>(-1);
+  // Transport lengths K over a true path t from the place l (range r, kappa kE there); endLoc,
+  // if given, gets the end energy's place (i = kNoLoc where K came from the local lambda1).
+  G4double K(const Table& t, Loc l, G4double r, G4double kE, G4double trueLength,
+             Loc* endLoc = nullptr) const;
+  // Mean depth <z> [mm] reached over a true path t from the place l, with lambda1 falling along
+  // it (lambda1 at the start given); k gets the path's transport lengths.
+  G4double Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
+                 G4double trueLength, G4double& k) const;
   const Table* Find(const G4Material* m) const;
   // Builds the material's table unless it exists (after BuildPhysicsTable set the particle).
   void FindOrBuildTable(const G4Material* m);
+  // One random hinge over a true path t of k transport lengths and mean depth `depth` from
+  // the place l: its displacement and final direction.
+  void Hinge(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
+             const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng, G4ThreeVector& shift,
+             G4ThreeVector& dir1) const;
   // Direction after a step of k transport lengths (mixed soft / hard collision scheme).
   G4ThreeVector SampleDirection(const Table& t, Loc l, G4double k, const G4ThreeVector& dir0,
                                 CLHEP::HepRandomEngine& rng) const;
@@ -125,6 +151,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   Loc fLoc;                      // pre-step energy on the grid
   G4double fRange = 0.;          // [mm] at the pre-step energy
   G4double fKappa = 0.;          // kappa at the pre-step energy
+  G4double fLambda1 = 0.;        // [mm] at the pre-step energy
   G4double fK = 0.;              // transport lengths of the proposed true length
   G4double fTrueLength = 0.;
   G4double fGeomLength = 0.;

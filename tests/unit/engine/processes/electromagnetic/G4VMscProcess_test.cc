@@ -1,0 +1,85 @@
+// The multiple-scattering step on its own against the Lewis (1950) moments it is built to keep:
+// a path of true length t has <cos theta> = exp(-K), K the integral of ds / lambda1 with the
+// energy loss, and mean depth <z> = integral_0^t exp(-K(s)) ds, which a lambda1 that shrinks
+// along the path makes deeper than the constant-lambda1 value t (1 - e^-K) / K.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <CLHEP/Random/MTwistEngine.h>
+#include "G4Electron.hh"
+#include "G4Material.hh"
+#include "G4NistManager.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4eMultipleScattering.hh"
+
+namespace {
+
+struct StepCase {
+  const char* material;
+  G4double energy;    // [MeV]
+  G4double lengths;   // true path in units of lambda1 at the start (0: the whole range,
+                      // below 0: that fraction of the range)
+};
+const StepCase kCases[] = {{"G4_Al", 1., 0.1}, {"G4_Al", 1., 0.5}, {"G4_Al", 1., 0.0},
+                           {"G4_Pb", 1., 0.3}, {"G4_Pb", 1., 2.},  {"G4_Pb", 1., 5.},  {"G4_Pb", 5., 1.},
+                           {"G4_Cu", 0.1, 1.}, {"G4_Cu", 20., 0.05},
+                           {"G4_Al", 0.3, -0.3}, {"G4_Pb", 0.1, -0.6}};
+
+G4double WholeRange(G4eMultipleScattering& msc, const G4Material* m, G4double e) {
+  // the path at which K stops growing: the range of the tables
+  G4double lo = 0., hi = 1. * CLHEP::m;
+  const G4double kAll = msc.GetTransportLengths(m, e, hi);
+  for (int i = 0; i < 200; ++i) {
+    const G4double mid = 0.5 * (lo + hi);
+    (msc.GetTransportLengths(m, e, mid) < kAll ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+}  // namespace
+
+// Tolerances: 0.3% of t for the depth against a 4000-point integral of exp(-K(s)) from the same
+// tables (the tabulated depth is interpolated on a 20-per-decade grid); sampled means of 200000
+// hinges within 0.004 (about four standard errors) of exp(-K) and of <z> / t.
+TEST(MscStepMoments, LongStepsKeepLewisMeanCosineAndDepth) {
+  G4eMultipleScattering msc;
+  msc.BuildPhysicsTable(*G4Electron::Definition());
+  CLHEP::MTwistEngine rng(12345);
+  for (const StepCase& c : kCases) {
+    const G4Material* m = G4NistManager::Instance()->FindOrBuildMaterial(c.material);
+    ASSERT_NE(m, nullptr);
+    const G4double e = c.energy * MeV;
+    const G4double t = c.lengths > 0.    ? c.lengths * msc.GetTransportMeanFreePath(m, e)
+                       : c.lengths < 0. ? -c.lengths * WholeRange(msc, m, e)
+                                        : WholeRange(msc, m, e);
+    const G4double k = msc.GetTransportLengths(m, e, t);
+    const G4double z = msc.GetMeanDepth(m, e, t);
+    constexpr int kPoints = 4000;
+    G4double integral = 0.;
+    for (int i = 0; i < kPoints; ++i) {
+      integral += std::exp(-msc.GetTransportLengths(m, e, (i + 0.5) * t / kPoints));
+    }
+    integral *= t / kPoints;
+    EXPECT_NEAR(z / t, integral / t, 0.003) << c.material << " " << c.energy << " MeV, K " << k;
+    // energy loss: never shallower than with lambda1 held at the mean over the path
+    EXPECT_GE(z / t, -std::expm1(-k) / k - 1e-6) << c.material << " " << c.energy;
+
+    constexpr int kSamples = 200000;
+    const G4ThreeVector dir0(0., 0., 1.);
+    G4double sumCos = 0., sumZ = 0.;
+    for (int i = 0; i < kSamples; ++i) {
+      G4ThreeVector shift, dir1;
+      msc.SampleHinge(m, e, t, dir0, rng, shift, dir1);
+      sumCos += dir1.z();
+      sumZ += shift.z();
+      ASSERT_LE(shift.mag(), t * (1. + 1e-12));
+    }
+    EXPECT_NEAR(sumCos / kSamples, std::exp(-k), 0.004) << c.material << " " << c.energy << " MeV, K " << k;
+    EXPECT_NEAR(sumZ / kSamples / t, z / t, 0.004) << c.material << " " << c.energy << " MeV, K " << k;
+    std::printf("%s %5.2f MeV t %.4g mm: K %.3f, <z>/t %.4f (integral %.4f, constant lambda1 "
+                "%.4f), <cos> %.4f (e^-K %.4f)\n",
+                c.material, c.energy, t, k, z / t, integral / t, -std::expm1(-k) / k,
+                sumCos / kSamples, std::exp(-k));
+  }
+}
