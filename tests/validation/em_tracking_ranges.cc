@@ -114,9 +114,10 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, this test (2000 primaries): Al 1 MeV -6.7%, Pb 1 MeV -21%, Pb 5 MeV
-  // +4%; with 30000 primaries Al -4.7%, Pb -19%, Pb 5 MeV +11% (Cu 1 MeV -0.2%, inside). At
-  // 1 MeV the steepest tangent of 2000 histories moves by several percent between seeds.
+  // at the last revision, this test (2000 primaries): Al 1 MeV -4.4%, Pb 1 MeV -20%, Pb 5 MeV
+  // +4.9%; with 30000 primaries Al -3.8%, Pb -19%, Pb 5 MeV +11% (Cu 1 MeV +0.3%, inside). At
+  // 1 MeV the steepest tangent of 2000 histories moves by several percent between seeds and
+  // lies low on average (Al 1 MeV over ten seeds: -5.8% +- 1.3%).
 };
 const KnownDeviation kElectronKnownDeviations[] = {
     // The deepest point is taken at step ends: steps of K of order one (the ionisation step
@@ -125,8 +126,9 @@ const KnownDeviation kElectronKnownDeviations[] = {
     // the steps) Al 1 MeV comes to -3% and Pb 1 MeV to -4% (20000 primaries).
     {"G4_Al", 1., 0.08},
     // The same, and in lead the screened-Rutherford tail without the spin and partial-wave
-    // corrections of high Z: at 5 MeV the steps held to K < 0.1 still give +10%. This test's
-    // 2000 histories give +4% there, so the point is listed rather than passed by its seed.
+    // corrections of high Z: at 5 MeV the steps held to K < 0.1 still give +10%, and 20 MeV
+    // (not listed) is at +5% with 30000 primaries. This test's 2000 histories give +4.9% at
+    // 5 MeV, so the point is listed rather than passed by its seed.
     {"G4_Pb", 1., 0.25},
     {"G4_Pb", 5., 0.12},
 };
