@@ -131,6 +131,10 @@ const KnownDeviation kElectronKnownDeviations[] = {
     // 5 MeV, so the point is listed rather than passed by its seed.
     {"G4_Pb", 1., 0.25},
     {"G4_Pb", 5., 0.12},
+    // Lead at 20 MeV: +5.2% with 30000 histories (+6.4% with this test's 2000) once the step
+    // depth follows Lewis with the energy loss; the Mott (spin and partial-wave) correction of
+    // high-Z scattering, which the model lacks, brought it to +0.5% in a trial.
+    {"G4_Pb", 20., 0.08},
 };
 
 const KnownDeviation* FindKnownDeviation(const char* material, G4double energy) {
