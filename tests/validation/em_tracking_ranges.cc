@@ -114,10 +114,11 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, this test (2000 primaries): Al 1 MeV -4.4%, Pb 1 MeV -20%, Pb 5 MeV
-  // +4.9%; with 30000 primaries Al -3.8%, Pb -19%, Pb 5 MeV +11% (Cu 1 MeV +0.3%, inside). At
-  // 1 MeV the steepest tangent of 2000 histories moves by several percent between seeds and
-  // lies low on average (Al 1 MeV over ten seeds: -5.8% +- 1.3%).
+  // at the last revision, this test (10000 primaries): Al 1 MeV -3.6%, Pb 1 MeV -21%, Pb 5 MeV
+  // +8.6%, Pb 20 MeV +5.8%; with 30000 primaries Al -3.8%, Pb -19%, +11%, +5.2%. The steepest
+  // tangent moves between seeds (with 2000 histories by 1-5%, and it lay low on average: Al 1 MeV
+  // over ten seeds -5.8% +- 1.3%), hence 10000; Al 1 MeV stays listed while that spread reaches
+  // the target.
 };
 const KnownDeviation kElectronKnownDeviations[] = {
     // The deepest point is taken at step ends: steps of K of order one (the ionisation step
@@ -127,11 +128,10 @@ const KnownDeviation kElectronKnownDeviations[] = {
     {"G4_Al", 1., 0.08},
     // The same, and in lead the screened-Rutherford tail without the spin and partial-wave
     // corrections of high Z: at 5 MeV the steps held to K < 0.1 still give +10%, and 20 MeV
-    // (not listed) is at +5% with 30000 primaries. This test's 2000 histories give +4.9% at
-    // 5 MeV, so the point is listed rather than passed by its seed.
+    // is at +5% with 30000 primaries.
     {"G4_Pb", 1., 0.25},
     {"G4_Pb", 5., 0.12},
-    // Lead at 20 MeV: +5.2% with 30000 histories (+6.4% with this test's 2000) once the step
+    // Lead at 20 MeV: +5.2% with 30000 histories (+6.4% with 2000) once the step
     // depth follows Lewis with the energy loss; the Mott (spin and partial-wave) correction of
     // high-Z scattering, which the model lacks, brought it to +0.5% in a trial.
     {"G4_Pb", 20., 0.08},
@@ -145,20 +145,21 @@ const KnownDeviation* FindKnownDeviation(const char* material, G4double energy) 
 }
 
 TEST(EmTrackingRanges, ElectronPracticalRangeMatchesTabata) {
+  const G4int kHistories = 10000;
   for (const Target& target : kTargets) {
     for (const G4double e : {1., 5., 20.}) {
       const G4double rho = Density(target.material);
       const G4double rRef =
           TabataExtrapolatedRange(target.z, target.a, target.i * eV, e * MeV) / rho * cm;
       const G4double w = rRef / 200.;
-      const Result r = em_tracking::Run(Job{"e-", e, target.material, 2000, false, w, 300});
+      const Result r = em_tracking::Run(Job{"e-", e, target.material, kHistories, false, w, 300});
       ASSERT_TRUE(r.ok) << target.material << " " << e << " MeV: the job failed";
       // transmission through a slab of thickness i w: primaries whose deepest point is beyond
       std::vector<G4double> transmitted(r.reached.size(), 0.);
       G4double beyond = 0.;
       for (std::size_t i = r.reached.size(); i-- > 0;) {
         beyond += r.reached[i];
-        transmitted[i] = beyond / 2000.;
+        transmitted[i] = beyond / kHistories;
       }
       const G4double rp = em_tracking::PracticalRange(transmitted, w, 0., 8);
       const G4double rpDose = em_tracking::PracticalRange(r.dose, w, 0.5, 8);
