@@ -1,33 +1,18 @@
 // Reading of the shared reference tables for the charged-particle validations.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SharedTable.h"
+
 namespace em_charged {
 
-// Rows of a tab-separated reference file, without its '#' lines and its header line.
+// Rows of a tab-separated reference file, without its '#' lines and its header line; a missing
+// file fails the calling test.
 inline std::vector<std::vector<std::string>> ReadTable(const std::string& relativePath)
 {
-  std::ifstream in(std::string(ORVEL_SHARED_DIR) + "/" + relativePath);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  bool header = false;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (!header) {
-      header = true;
-      continue;
-    }
-    std::vector<std::string> fields;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '\t')) fields.push_back(f);
-    rows.push_back(fields);
-  }
-  return rows;
+  return orvel_test::ReadSharedTable(relativePath);
 }
 
 // NIST material of a reference row: the element, with amorphous carbon as G4_C (2.0 g/cm3).
