@@ -6,6 +6,7 @@
 
 #include "G4Azimuth.hh"
 #include "G4EmChargedLoss.hh"
+#include "G4EmMottRatio.hh"
 #include "G4EmLossMaterial.hh"
 #include "G4Element.hh"
 #include "G4LogKineticEnergy.hh"
@@ -230,18 +231,54 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   t.hardRate.resize(n);
   t.softShare.resize(n);
   t.moment.resize(n);
+  t.mottMax.assign(n, 1.);
   const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
   const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
+  // electrons and positrons: the Mott ratio of each element at the energies of its table
+  constexpr G4int kMottS = G4EmMott::kPoints, kMottE = G4EmMott::kEnergies;
+  const std::size_t nEl = m->GetNumberOfElements();
+  const G4bool mott = fMass < 2. * electron_mass_c2;
+  std::vector<G4double> mottR(mott ? nEl * kMottE * kMottS : 0);
+  for (std::size_t k = 0; mott && k < nEl; ++k) {
+    for (G4int e = 0; e < kMottE; ++e) {
+      const G4double T = keV * std::pow(10., e / 3.);
+      const G4double pmc = std::sqrt(T * (T + 2. * fMass)) / fMass;
+      const G4double beta = pmc / ((T + fMass) / fMass);
+      G4EmMott::Ratios(m->GetElement(static_cast<G4int>(k))->GetZasInt(), beta, pmc,
+                       fCharge < 0. ? 1. : -1., &mottR[(k * kMottE + e) * kMottS]);
+    }
+  }
+  std::vector<G4double> rowR(kMottS);
+  if (mott) t.mottShape.assign(std::size_t(n) * (kMottS + 1), 0.);
+  if (mott) t.mottExcess.assign(std::size_t(n) * (kMottS + 1), 0.);
   for (G4int i = 0; i < n; ++i) {
-    G4double s = 0., weight = 0., logA = 0., logW = 0.;
-    for (std::size_t k = 0; k < m->GetNumberOfElements(); ++k) {
+    G4double s = 0., sRutherford = 0., weight = 0., logA = 0., logW = 0.;
+    // place of the energy among the Mott energies (log-linear, held beyond the last)
+    const G4double xe = std::clamp(3. * std::log10(fEnergy[i] / keV), 0., kMottE - 1.);
+    const G4int e0 = std::min(static_cast<G4int>(xe), kMottE - 2);
+    const G4double fe = xe - e0;
+    for (std::size_t k = 0; k < nEl; ++k) {
       const G4Element* el = m->GetElement(static_cast<G4int>(k));
-      s += atoms[k] * TransportCrossSectionPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i],
-                                                   fMass, fCharge);
-      // a compound scatters with one effective screening and cut-off, weighted by n Z(Z+1)
       G4double a = 0., w = 0.;
       const G4double c = ScreeningPerAtom(el->GetZasInt(), el->GetN(), fEnergy[i], fMass,
                                           fCharge, a, w);
+      const G4double moment1 = std::log1p(w / (2. * a)) - w / (w + 2. * a);
+      G4double sigma1 = c * moment1;
+      sRutherford += atoms[k] * sigma1;
+      if (mott && c > 0.) {
+        const G4double* r0 = &mottR[(k * kMottE + e0) * kMottS];
+        for (G4int j = 0; j < kMottS; ++j) rowR[j] = r0[j] + fe * (r0[j + kMottS] - r0[j]);
+        // as G4EmMott::TransportFactor; an element alone keeps its excess for the sampling
+        G4double* excess = &t.mottExcess[std::size_t(i) * (kMottS + 1)];
+        G4EmMott::ExcessMoments(rowR.data(), a, excess);
+        sigma1 *= std::max(0., 1. + G4EmMott::ExcessMoment(excess, 0.5 * w) / moment1);
+        // the shape of the hard tail: R averaged with the weights of the screening
+        G4double* shape = &t.mottShape[std::size_t(i) * (kMottS + 1)];
+        shape[0] += atoms[k] * c;
+        for (G4int j = 0; j < kMottS; ++j) shape[j + 1] += atoms[k] * c * rowR[j];
+      }
+      s += atoms[k] * sigma1;
+      // a compound scatters with one effective screening and cut-off, weighted by n Z(Z+1)
       weight += atoms[k] * c;
       logA += atoms[k] * c * std::log(a);
       logW += atoms[k] * c * std::log(w);
@@ -257,12 +294,30 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
       wc = 0.;
       hard = hTotal;
     }
+    // the Mott ratio is 1 at the small angles of the soft part; the hard collisions are drawn
+    // from the screened Rutherford tail and kept with probability R / max R, which gives them
+    // the Mott shape and sigma1 its Mott value
+    const G4double mottFactor = sRutherford > 0. ? s / sRutherford : 1.;
+    G4double soft = std::log1p(wc / a2) - wc / (wc + a2);
+    if (!t.mottShape.empty()) {
+      G4double* shape = &t.mottShape[std::size_t(i) * (kMottS + 1)];
+      const G4double total = shape[0];
+      shape[0] = 1.;  // R = 1 at theta = 0
+      for (G4int j = 1; j <= kMottS; ++j) {
+        shape[j] = total > 0. ? shape[j] / total : 1.;
+        t.mottMax[i] = std::max(t.mottMax[i], shape[j]);
+      }
+      // what R adds to the moment below the cut belongs to the soft part
+      G4double* excess = &t.mottExcess[std::size_t(i) * (kMottS + 1)];
+      if (nEl > 1) G4EmMott::ExcessMoments(shape + 1, 0.5 * a2, excess);
+      soft += G4EmMott::ExcessMoment(excess, 0.5 * wc);
+    }
     t.a2[i] = a2;
     t.invWmax[i] = 1. / (wMax + a2);
     t.hard[i] = hard;
-    t.hardRate[i] = hard / moment;
-    t.softShare[i] = (std::log1p(wc / a2) - wc / (wc + a2)) / moment;
-    t.moment[i] = moment;
+    t.hardRate[i] = hard / (mottFactor * moment);
+    t.softShare[i] = soft / (mottFactor * moment);
+    t.moment[i] = mottFactor * moment;
     lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
     const G4double e = fEnergy[i];
     dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
@@ -560,16 +615,22 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
   }
   const G4double a2 = Lin(t.a2, l);
   const G4double inv1 = Lin(t.invWmax, l);
+  // candidates from the screened Rutherford tail, kept with probability R(w) / rMax
+  const G4double rMax = Lin(t.mottMax, l);
   G4double nHard = k * Lin(t.hardRate, l);
   G4double kSoft = k * Lin(t.softShare, l);
   // keep w between 0 and wMax whatever the interpolation does: 1/(wc + 2a) <= 1/(2a)
   G4double inv0 = std::min(inv1 + Lin(t.hard, l), 1. / a2);
-  if (nHard > kMaxHard) {
-    // a long step: raise the cut so that about kMaxHard collisions are hard
+  if (nHard * rMax > kMaxHard) {
+    // a long step: raise the cut so that about kMaxHard candidates are drawn
     const G4double moment = Lin(t.moment, l);
-    inv0 = std::min(inv1 + kMaxHard * moment / k, 1. / a2);
+    inv0 = std::min(inv1 + kMaxHard * moment / (k * rMax), 1. / a2);
     const G4double wc = 1. / inv0 - a2;
-    kSoft = k * (std::log1p(wc / a2) - wc / (wc + a2)) / moment;
+    G4double soft = std::log1p(wc / a2) - wc / (wc + a2);
+    if (!t.mottExcess.empty()) {
+      soft += G4EmMott::ExcessMoment(&t.mottExcess[l.i * (G4EmMott::kPoints + 1)], 0.5 * wc);
+    }
+    kSoft = k * soft / moment;
     nHard = k * (inv0 - inv1) / moment;
   }
   const G4double hard = inv0 - inv1;
@@ -578,10 +639,19 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     const G4double u = rng.flat();
     dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), u);
   }
-  // hard collisions one by one from the screened Rutherford tail between wc and wMax
-  const G4int n = SamplePoisson(nHard, rng);
+  // hard collisions one by one
+  const G4double* shape =
+      t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
+  const G4int n = SamplePoisson(nHard * rMax, rng);
   for (G4int i = 0; i < n; ++i) {
     const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
+    if (shape != nullptr) {
+      // R at s = sin(theta/2) = sqrt(w / 2), linear between the points, at the node below
+      const G4double x = std::sqrt(0.5 * std::min(w, 2.)) * G4EmMott::kPoints;
+      const G4int j = std::min(static_cast<G4int>(x), G4EmMott::kPoints - 1);
+      const G4double r = shape[j] + (x - j) * (shape[j + 1] - shape[j]);
+      if (rng.flat() * rMax > r) continue;
+    }
     dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
   }
   return dir;

@@ -19,8 +19,10 @@
 // volume has no safety, and the mean path-length correction with a lateral displacement of a
 // fixed fraction of sqrt(t^2 - z^2) (along the deflection, never beyond the safety) is right
 // only while K is small.
-// Simplified: no spin (Mott) or nuclear form factor in the cross section (only a sharp cut at
-// hbar / R_N).
+// For electrons and positrons the hard collisions follow the screened Rutherford cross section
+// times the Mott ratio R of a point nucleus (exact Dirac partial waves), and lambda1 carries it;
+// the soft part keeps R = 1. Simplified: R at the energy node below (not interpolated in energy
+// while sampling), and no nuclear form factor (only a sharp cut at hbar / R_N).
 //
 // The step passed to transportation is geometric; AlongStepDoIt turns the geometric length
 // actually travelled back into the true path length (ProposeTrueStepLength).
@@ -101,7 +103,10 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
     std::vector<G4double> hard;        // 1/(wc + 2a) - 1/(wMax + 2a): hard part of sigma / c
     std::vector<G4double> hardRate;    // hard collisions per transport length
     std::vector<G4double> softShare;   // share of the first moment carried by soft collisions
-    std::vector<G4double> moment;      // first moment of w per c: sigma1 / c
+    std::vector<G4double> moment;      // first moment of w per c: sigma1 / c (with the Mott ratio)
+    std::vector<G4double> mottMax;     // largest R at the energy (1 without the ratio)
+    std::vector<G4double> mottShape;   // e-/e+: R at s = j / kPoints, j = 0..kPoints, per node
+    std::vector<G4double> mottExcess;  // e-/e+: the moment R adds below s_j, per node
   };
   // Place of an energy on the grid: node and fraction to the next.
   struct Loc {

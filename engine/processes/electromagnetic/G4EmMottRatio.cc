@@ -1,0 +1,169 @@
+#include "G4EmMottRatio.hh"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "G4PhysicalConstants.hh"
+
+namespace G4EmMott {
+
+namespace {
+
+constexpr G4int kMottL = 200;      // partial waves: the reduced series has converged there
+constexpr G4int kMottReduce = 3;   // (1 - cos theta)^3 times the amplitudes
+
+std::complex<G4double> LnGamma(std::complex<G4double> z) {
+  // Lanczos's series (SIAM J. Numer. Anal. B 1 (1964) 86) with g = 7 and nine terms, for
+  // Re z >= 1/2; only the phase is used, so the branch of the logarithm does not matter
+  static const G4double c[9] = {0.99999999999980993, 676.5203681218851, -1259.1392167224028,
+                                771.32342877765313, -176.61502916214059, 12.507343278686905,
+                                -0.13857109526572012, 9.9843695780195716e-6,
+                                1.5056327351493116e-7};
+  z -= 1.;
+  std::complex<G4double> x = c[0];
+  for (G4int i = 1; i < 9; ++i) x += c[i] / (z + static_cast<G4double>(i));
+  const std::complex<G4double> t = z + 7.5;
+  return 0.5 * std::log(CLHEP::twopi) + (z + 0.5) * std::log(t) - t + std::log(x);
+}
+
+// exp(2 i delta_kappa) in the Coulomb field of a point charge Z (attractive: sign +1, e-)
+std::complex<G4double> DiracCoulombPhase(G4int kappa, G4double az, G4double beta, G4double pmc,
+                                         G4double sign) {
+  const G4double y = sign * az / beta, yw = sign * az / pmc;
+  const G4double rho = std::sqrt(static_cast<G4double>(kappa) * kappa - az * az);
+  const G4int l = kappa < 0 ? -kappa - 1 : kappa;
+  const G4double argGamma = LnGamma({rho, y}).imag();
+  return std::complex<G4double>(-kappa, yw) / std::complex<G4double>(rho, y) *
+         std::polar(1., -2. * argGamma + CLHEP::pi * (l + 1 - rho));
+}
+
+// R at s_j = j / kPoints for an electron (sign +1) or positron (-1) of speed beta, momentum pmc.
+void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) {
+  using C = std::complex<G4double>;
+  const G4double az = CLHEP::fine_structure_const * z;
+  G4int n = kMottL;
+  std::vector<C> a(n + 2), b(n + 2);
+  for (G4int l = 0; l <= n + 1; ++l) {
+    const C em = DiracCoulombPhase(-l - 1, az, beta, pmc, sign);
+    const C ep = l > 0 ? DiracCoulombPhase(l, az, beta, pmc, sign) : C(0.);
+    a[l] = static_cast<G4double>(l + 1) * (em - 1.) + static_cast<G4double>(l) * (ep - 1.);
+    b[l] = l > 0 ? ep - em : C(0.);
+  }
+  // (1 - x) sum a_l P_l and (1 - x) sum b_l P_l^1 as series of their own
+  for (G4int r = 0; r < kMottReduce; ++r) {
+    std::vector<C> ra(n + 2), rb(n + 2);
+    for (G4int l = 0; l <= n; ++l) {
+      ra[l] = a[l] - (l + 1.) / (2. * l + 3.) * a[l + 1] -
+              (l > 0 ? l / (2. * l - 1.) * a[l - 1] : C(0.));
+      rb[l] = l == 0 ? C(0.)
+                     : b[l] - (l + 2.) / (2. * l + 3.) * b[l + 1] -
+                           (l > 1 ? (l - 1.) / (2. * l - 1.) * b[l - 1] : C(0.));
+    }
+    a.swap(ra);
+    b.swap(rb);
+    --n;
+  }
+  const G4double y2 = (az / beta) * (az / beta);
+  for (G4int j = 1; j <= kPoints; ++j) {
+    const G4double sv = static_cast<G4double>(j) / kPoints, s2 = sv * sv;
+    const G4double x = 1. - 2. * s2, sn = std::sqrt(std::max(0., 1. - x * x));
+    G4double p0 = 1., p1 = x, q0 = 0., q1 = sn;  // P_l, P_l^1
+    C f = a[0] + a[1] * p1, g = b[1] * q1;
+    for (G4int l = 1; l < n; ++l) {
+      const G4double p2 = ((2. * l + 1.) * x * p1 - l * p0) / (l + 1.);
+      const G4double q2 = ((2. * l + 1.) * x * q1 - (l + 1.) * q0) / l;
+      f += a[l + 1] * p2;
+      g += b[l + 1] * q2;
+      p0 = p1;
+      p1 = p2;
+      q0 = q1;
+      q1 = q2;
+    }
+    // R = s^4 (|f|^2 + |g|^2) / y^2 for the unreduced sums; they carry (2 s^2)^3 here
+    const G4double red = std::pow(2. * s2, kMottReduce);
+    out[j - 1] = s2 * s2 * (std::norm(f) + std::norm(g)) / (red * red * y2);
+  }
+}
+
+}  // namespace
+
+void Ratios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) {
+  // every table of every run asks for the same few: remembered (a few kB per element)
+  using Key = std::tuple<G4int, G4double, G4double>;
+  static std::map<Key, std::array<G4double, kPoints>> made;
+  const Key key{z, beta, sign};
+  auto it = made.find(key);
+  if (it == made.end()) {
+    std::array<G4double, kPoints> r{};
+    ComputeRatios(z, beta, pmc, sign, r.data());
+    it = made.emplace(key, r).first;
+  }
+  std::copy(it->second.begin(), it->second.end(), out);
+}
+
+// Factor on the screened transport cross section c [ln(1 + wMax / 2a) - wMax / (wMax + 2a)]
+// from R: the first moment of w weighted by R, with R - 1 linear in s below the first node
+// (as the McKinley-Feshbach term), over ln w.
+namespace {
+// R - 1 at s from the ratios at s_j = j / kPoints, linear in s (below the first point as the
+// McKinley-Feshbach term, which vanishes at s = 0)
+G4double Excess(const G4double* r, G4double s) {
+  const G4double x = s * kPoints;
+  if (x < 1.) return x * (r[0] - 1.);
+  const G4int j = std::min(static_cast<G4int>(x), kPoints - 1);
+  return r[j - 1] - 1. + (x - j) * (r[j] - r[j - 1]);
+}
+}  // namespace
+
+void ExcessMoments(const G4double* r, G4double a, G4double* out) {
+  // integral of (R - 1) u / (u + a)^2 du over ln u from well inside the screening, trapezoids
+  // summed once and read off at u_j = s_j^2 (linear in ln u between the trapezoid nodes); the
+  // nodes are a geometric series in s, so no exponential per node
+  constexpr G4int kSteps = 600;
+  const G4double lo = std::log(std::min(1e-4 * a, 1e-3 / (kPoints * kPoints))), hi = 0.;
+  const G4double h = (hi - lo) / kSteps;
+  const G4double ratio = std::exp(0.5 * h);
+  G4double sNode = std::exp(0.5 * lo);
+  auto f = [&](G4double sv) {
+    const G4double u = sv * sv;
+    return Excess(r, sv) * u * u / ((u + a) * (u + a));
+  };
+  out[0] = 0.;
+  G4double sum = 0., prev = f(sNode);
+  G4int j = 1;
+  for (G4int i = 1; i <= kSteps && j <= kPoints; ++i) {
+    const G4double x0 = lo + (i - 1) * h, x1 = lo + i * h;
+    sNode = i == kSteps ? 1. : sNode * ratio;
+    const G4double cur = f(sNode), step = 0.5 * h * (prev + cur);
+    // the points u_j that fall inside this trapezoid
+    while (j <= kPoints) {
+      const G4double lnUj = 2. * std::log(G4double(j) / kPoints);
+      if (lnUj > x1 + 1e-12) break;
+      out[j] = sum + step * std::clamp((lnUj - x0) / h, 0., 1.);
+      ++j;
+    }
+    sum += step;
+    prev = cur;
+  }
+  for (; j <= kPoints; ++j) out[j] = sum;
+}
+
+G4double ExcessMoment(const G4double* excess, G4double u) {
+  const G4double x = std::sqrt(std::clamp(u, 0., 1.)) * kPoints;
+  const G4int j = std::min(static_cast<G4int>(x), kPoints - 1);
+  return excess[j] + (x - j) * (excess[j + 1] - excess[j]);
+}
+
+G4double TransportFactor(const G4double* r, G4double a, G4double wMax) {
+  const G4double moment = std::log1p(wMax / (2. * a)) - wMax / (wMax + 2. * a);
+  G4double excess[kPoints + 1];
+  ExcessMoments(r, a, excess);
+  return std::max(0., 1. + ExcessMoment(excess, 0.5 * wMax) / moment);
+}
+
+}  // namespace G4EmMott
