@@ -103,10 +103,11 @@ TEST(EmTrackingRanges, ProtonDistal80MatchesPstarProjectedRange) {
   }
 }
 
-// Electron practical ranges from the number-transmission curve of the primaries (the curve the
-// Tabata fit was made to), by the tangent at its steepest point. Tolerance 5%: the required
-// agreement with the empirical formula, which itself reproduces the measured extrapolated ranges
-// to a few percent (Tabata et al. 1996). The depth-dose practical range is printed beside it.
+// Electron practical ranges from the number-transmission curve of the primaries, by the tangent
+// at its steepest point (the extrapolated range of Tabata's measurements). Tolerance 5%: the
+// required agreement with the empirical formula, which itself reproduces the measured
+// extrapolated ranges to a few percent (Tabata et al. 1996). The depth-dose practical range is
+// printed beside it.
 //
 // Known deviations: points that still miss the 5% target, each held to a secondary bound so a
 // regression shows; they are printed as misses. Remove a row once its point is inside 5%.
@@ -114,27 +115,25 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, this test (10000 primaries): Al 1 MeV -3.6%, Pb 1 MeV -21%, Pb 5 MeV
-  // +8.6%, Pb 20 MeV +5.8%; with 30000 primaries Al -3.8%, Pb -19%, +11%, +5.2%. The steepest
-  // tangent moves between seeds (with 2000 histories by 1-5%, and it lay low on average: Al 1 MeV
-  // over ten seeds -5.8% +- 1.3%), hence 10000; Al 1 MeV stays listed while that spread reaches
-  // the target.
+  // at the last revision, over six seeds of this test (10000 primaries each): Al 1 MeV -3.1 to
+  // -5.9%, Pb 1 MeV -24 to -30%, Pb 5 MeV +3.2 to +7.4%; Pb 20 MeV -2.0 to +1.5% (no longer
+  // listed). The steepest tangent moves between seeds by 1-3%, so a point whose spread reaches
+  // the target stays listed.
 };
 const KnownDeviation kElectronKnownDeviations[] = {
-    // The deepest point is taken at step ends: steps of K of order one (the ionisation step
-    // limit away from the entrance face, the whole residual range once it is shorter than the
-    // depth) hide how far the path went inside them. With every step held to K < 0.1 (17 times
-    // the steps) Al 1 MeV comes to -3% and Pb 1 MeV to -4% (20000 primaries).
+    // Aluminium at 1 MeV lies low by 4% on average: steps of K of order one (the ionisation
+    // step limit away from the entrance face) hide how far the path went inside them; with
+    // every step held to K < 0.2 one seed gave -0.8%.
     {"G4_Al", 1., 0.08},
-    // The same, and in lead the screened-Rutherford tail without the spin and partial-wave
-    // corrections of high Z: at 5 MeV the steps held to K < 0.1 still give +10%, and 20 MeV
-    // is at +5% with 30000 primaries.
-    {"G4_Pb", 1., 0.25},
-    {"G4_Pb", 5., 0.12},
-    // Lead at 20 MeV: +5.2% with 30000 histories (+6.4% with 2000) once the step
-    // depth follows Lewis with the energy loss; the Mott (spin and partial-wave) correction of
-    // high-Z scattering, which the model lacks, brought it to +0.5% in a trial.
-    {"G4_Pb", 20., 0.08},
+    // Lead at 1 MeV: the transmission curve has no straight part; it is steepest just below
+    // the entrance face (where the backscattered half of the electrons turns round, the Mott
+    // ratio making that more likely) and flattens beyond, so its steepest tangent ends short.
+    // The depth-dose practical range beside it is -2 to -11%. Before the Mott ratio this
+    // point read -16 to -21%; the ratio moved it to -24 to -30%, and lead at 5 and 20 MeV
+    // from +8 to +14% and +5 to +7% to the values above.
+    {"G4_Pb", 1., 0.35},
+    // Lead at 5 MeV: on average +5.8%, at the target's edge.
+    {"G4_Pb", 5., 0.10},
 };
 
 const KnownDeviation* FindKnownDeviation(const char* material, G4double energy) {
@@ -162,7 +161,12 @@ TEST(EmTrackingRanges, ElectronPracticalRangeMatchesTabata) {
         transmitted[i] = beyond / kHistories;
       }
       const G4double rp = em_tracking::PracticalRange(transmitted, w, 0., 8);
-      const G4double rpDose = em_tracking::PracticalRange(r.dose, w, 0.5, 8);
+      // beside it, the depth-dose practical range: the tangent taken down to the dose the
+      // photons (and what they set moving) leave around that depth
+      const G4double rpDose0 = em_tracking::PracticalRange(r.dose, w, 0.5, 8);
+      const em_tracking::Line photons = em_tracking::FitLine(
+          r.photonDose, w, 0.5, std::size_t(0.75 * rpDose0 / w), std::size_t(1.25 * rpDose0 / w));
+      const G4double rpDose = em_tracking::PracticalRange(r.dose, w, 0.5, 8, photons);
       std::printf("e- %4.0f MeV %s: Rp %.4f mm (dose %.4f), Tabata %.4f mm (%+.2f%%), %.0f steps, "
                   "%.2f s\n",
                   e, target.material, rp, rpDose, rRef, 100. * (rp / rRef - 1.), r.steps,

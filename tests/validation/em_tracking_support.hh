@@ -22,6 +22,7 @@
 #include "FTFP_BERT.hh"
 #include "G4EmStandardPhysics.hh"
 #include "G4Event.hh"
+#include "G4Gamma.hh"
 #include "G4ParticleGun.hh"
 #include "G4ParticleTable.hh"
 #include "G4PhysicalConstants.hh"
@@ -52,7 +53,8 @@ struct Job {
 struct Result {
   G4bool ok = false;
   std::vector<G4double> dose;     // deposit per depth bin [MeV]
-  std::vector<G4double> reached;  // primaries whose deepest point fell in each bin
+  std::vector<G4double> photonDose;  // the part deposited by photons and their descendants
+  std::vector<G4double> reached;  // primaries whose deepest point fell in each bin (the last: or beyond)
   G4double worstImbalance = 0.;   // max over events of |E0 - out| / E0
   G4double steps = 0.;
   G4double seconds = 0.;          // event loop
@@ -93,6 +95,7 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
     fDeposit = 0.;
     fLeaving = 0.;
     fDeepest = -DBL_MAX;
+    fPhotonBorn.clear();
   }
 
   void UserSteppingAction(const G4Step* step) override {
@@ -102,8 +105,19 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
     const G4StepPoint* pre = step->GetPreStepPoint();
     const G4StepPoint* post = step->GetPostStepPoint();
     const G4double x0 = pre->GetPosition().x(), x1 = post->GetPosition().x();
-    if (edep > 0.) Spread(edep, std::min(x0, x1), std::max(x0, x1));
     const G4Track* track = step->GetTrack();
+    // a track is photon-born if it is a photon or descends from one; parents step first
+    const auto id = static_cast<std::size_t>(track->GetTrackID());
+    if (fPhotonBorn.size() <= id) fPhotonBorn.resize(id + 1, 0);
+    if (track->GetCurrentStepNumber() == 1) {
+      const auto parent = static_cast<std::size_t>(track->GetParentID());
+      fPhotonBorn[id] = track->GetDefinition() == G4Gamma::Definition() ||
+                        (parent < fPhotonBorn.size() && fPhotonBorn[parent]);
+    }
+    if (edep > 0.) {
+      Spread(fResult.dose, edep, std::min(x0, x1), std::max(x0, x1));
+      if (fPhotonBorn[id]) Spread(fResult.photonDose, edep, std::min(x0, x1), std::max(x0, x1));
+    }
     if (track->GetParentID() == 0) fDeepest = std::max(fDeepest, x1);
     if (post->GetStepStatus() == fWorldBoundary) {
       // A positron that leaves takes its own rest mass and that of the electron it would have
@@ -121,15 +135,16 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
     const G4double imbalance = std::abs(e0 - fDeposit - fLeaving) / e0;
     fResult.worstImbalance = std::max(fResult.worstImbalance, imbalance);
     if (fDeepest > 0.) {
-      const auto bin = static_cast<std::size_t>(fDeepest / fJob.binWidth);
-      if (bin < fResult.reached.size()) fResult.reached[bin] += 1.;
+      // the last bin holds every primary that went beyond it: each one passed every plane
+      const auto bin = std::min(static_cast<std::size_t>(fDeepest / fJob.binWidth),
+                                fResult.reached.size() - 1);
+      fResult.reached[bin] += 1.;
     }
   }
 
  private:
   // Deposit spread uniformly over [a, b] in depth; a step of no extent goes to its bin.
-  void Spread(G4double edep, G4double a, G4double b) {
-    std::vector<G4double>& dose = fResult.dose;
+  void Spread(std::vector<G4double>& dose, G4double edep, G4double a, G4double b) {
     const G4double w = fJob.binWidth;
     a = std::max(a, 0.);
     if (b < 0.) return;
@@ -150,15 +165,17 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
   Job fJob;
   Result& fResult;
   G4double fDeposit = 0., fLeaving = 0., fDeepest = 0.;
+  std::vector<char> fPhotonBorn;  // by track ID
 };
 
 // Runs the job in a child process; ok is false when the child failed.
 inline Result Run(const Job& job) {
   Result r;
   r.dose.assign(job.bins, 0.);
+  r.photonDose.assign(job.bins, 0.);
   r.reached.assign(job.bins, 0.);
   const std::size_t n = static_cast<std::size_t>(job.bins);
-  const std::size_t words = 2 * n + 3;
+  const std::size_t words = 3 * n + 3;
   const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
     auto* rm = new G4RunManager;
     rm->SetVerboseLevel(0);
@@ -178,6 +195,7 @@ inline Result Run(const Job& job) {
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::vector<G4double> out(r.dose);
     out.insert(out.end(), r.reached.begin(), r.reached.end());
+    out.insert(out.end(), r.photonDose.begin(), r.photonDose.end());
     out.push_back(r.worstImbalance);
     out.push_back(r.steps);
     out.push_back(r.seconds);
@@ -189,9 +207,10 @@ inline Result Run(const Job& job) {
   std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(in.data()));
   std::copy(in.begin(), in.begin() + n, r.dose.begin());
   std::copy(in.begin() + n, in.begin() + 2 * n, r.reached.begin());
-  r.worstImbalance = in[2 * n];
-  r.steps = in[2 * n + 1];
-  r.seconds = in[2 * n + 2];
+  std::copy(in.begin() + 2 * n, in.begin() + 3 * n, r.photonDose.begin());
+  r.worstImbalance = in[3 * n];
+  r.steps = in[3 * n + 1];
+  r.seconds = in[3 * n + 2];
   r.ok = true;
   return r;
 }
@@ -219,30 +238,45 @@ inline G4double DistalDepth(const std::vector<G4double>& dose, G4double binWidth
   return -1.;
 }
 
+// Least-squares line y = c0 + c1 x through the samples i in [first, last) of y(x), x_i = (i + offset) w.
+struct Line {
+  G4double c0 = 0., c1 = 0.;
+};
+inline Line FitLine(const std::vector<G4double>& y, G4double binWidth, G4double offset,
+                    std::size_t first, std::size_t last) {
+  G4double sx = 0., sy = 0., sxx = 0., sxy = 0.;
+  const G4double m = static_cast<G4double>(last - first);
+  for (std::size_t j = first; j < last; ++j) {
+    const G4double x = (j + offset) * binWidth;
+    sx += x;
+    sy += y[j];
+    sxx += x * x;
+    sxy += x * y[j];
+  }
+  Line line;
+  line.c1 = (m * sxy - sx * sy) / (m * sxx - sx * sx);
+  line.c0 = (sy - line.c1 * sx) / m;
+  return line;
+}
+
 // Practical (extrapolated) range [mm] of a falling curve y(x) sampled at x_i = (i + offset) w:
-// the tangent at the steepest point (least-squares slope over +-half bins) taken down to y = 0.
+// the tangent at the steepest point (least-squares slope over +-half bins) taken down to the
+// background line (zero by default).
 inline G4double PracticalRange(const std::vector<G4double>& y, G4double binWidth, G4double offset,
-                               G4int half) {
+                               G4int half, Line background = Line()) {
   const G4int n = static_cast<G4int>(y.size());
   G4double best = 0., x0 = -1., y0 = 0.;
   for (G4int c = half; c + half < n; ++c) {
-    G4double sx = 0., sy = 0., sxx = 0., sxy = 0.;
-    const G4int m = 2 * half + 1;
-    for (G4int j = c - half; j <= c + half; ++j) {
-      const G4double x = (j + offset) * binWidth;
-      sx += x;
-      sy += y[j];
-      sxx += x * x;
-      sxy += x * y[j];
-    }
-    const G4double slope = (m * sxy - sx * sy) / (m * sxx - sx * sx);
-    if (slope < best) {
-      best = slope;
-      x0 = sx / m;
-      y0 = sy / m;
+    const Line t = FitLine(y, binWidth, offset, std::size_t(c - half), std::size_t(c + half + 1));
+    if (t.c1 < best) {
+      best = t.c1;
+      x0 = (c + offset) * binWidth;
+      y0 = t.c0 + t.c1 * x0;
     }
   }
-  return best < 0. ? x0 - y0 / best : -1.;
+  // y0 + best (x - x0) = c0 + c1 x
+  const G4double slope = best - background.c1;
+  return slope < 0. ? x0 + (background.c0 + background.c1 * x0 - y0) / slope : -1.;
 }
 
 }  // namespace em_tracking
