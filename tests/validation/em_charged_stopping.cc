@@ -27,7 +27,7 @@ struct KnownDeviation {
   const char* reason;
 };
 
-const char* const kFit = "ICRU 49 fit below the 1-2 MeV blend window drifts from PSTAR";
+const char* const kFit = "ICRU 49 fit below the blend window drifts from PSTAR";
 const char* const kFitJoin =
     "ICRU 49 fit off at the 2 MeV join, and the outer-shell correction amplitude is fixed there";
 const char* const kOuter =
@@ -45,8 +45,6 @@ const char* const kLowRange =
 const KnownDeviation kKnown[] = {
     {"proton", 1, 1, 0.45, 0.45, 0.025, kFit},
     {"proton", 6, 6, 0.001, 0.04, 0.29, kCarbon},
-    {"proton", 6, 6, 1., 1.25, 0.03, kFit},
-    {"proton", 13, 13, 0.8, 1., 0.025, kFit},
     {"proton", 26, 26, 2.25, 8., 0.015, kOuter},
     {"proton", 29, 29, 1., 1., 0.025, kFit},
     {"proton", 32, 32, 0.75, 17.5, 0.055, kFitJoin},

@@ -72,7 +72,8 @@ const Target kTargets[] = {{"G4_Al", "Al", 13., 26.98, 166.},
 //
 // Known deviations, each held to a secondary bound (printed as misses; remove a row once inside
 // 1%). None at present: with the per-shell stopping model Cu and Pb are within 1% (at the last
-// revision Cu -0.7 to 0%, Pb +0.5 to +0.8%).
+// revision, over five seeds: Al -0.1%, Cu -0.2 to -0.1%, Pb +0.5% at 200 MeV to +0.9% at 50 MeV,
+// where the lead stopping power runs 0.5% under PSTAR between 2 and 10 MeV).
 struct ProtonKnownDeviation {
   const char* material;
   G4double bound;  // largest |R80 / PSTAR - 1| accepted for now, every energy

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "G4EmStoppingModels.hh"
 #include "G4IonisParamMat.hh"
 
 G4double G4EmLossMaterial::DensityCorrection(G4double x) const
@@ -38,5 +39,6 @@ G4EmLossMaterial G4EmMakeLossMaterial(const G4Material& material)
   m.m = ion->GetMdensity();
   m.delta0 = ion->GetD0density();
   if (ion->IsDensityEffectFromOscillators()) m.ionisation = ion;
+  m.protonJoin = G4EmStopping::ProtonJoinEnergy(m);
   return m;
 }

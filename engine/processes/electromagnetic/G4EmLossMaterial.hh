@@ -29,6 +29,9 @@ struct G4EmLossMaterial {
   G4double delta0 = 0.;  // delta at x0 for conductors
   // the material's own delta when it has no fit (oscillator model); null: use the parameters
   const G4IonisParamMat* ionisation = nullptr;
+  // proton-equivalent energy [MeV] from which the proton loss is the Bethe formula alone
+  // (G4EmStopping::ProtonJoinEnergy; 0: the default join)
+  G4double protonJoin = 0.;
 
   // Density-effect correction delta (the full term subtracted from 2 L) at x = log10(beta gamma).
   G4double DensityCorrection(G4double x) const;

@@ -225,6 +225,35 @@ G4double OuterShellScale(const G4EmLossMaterial& mat, G4double tJoin, G4double m
 }
 }  // namespace
 
+// Where the Bethe formula has nothing left to fix (the outer shells carry less than 1% of the
+// stopping number at 2 MeV, so no amplitude is taken from the fit: up to about Z = 17) the join
+// is put where the two descriptions agree best between kProtonJoinLow and 2 MeV, so that the
+// blend below it bridges the least mismatch: the fits were made to measurements at low energy and
+// drift from the theory above it by up to 5% (carbon at 2 MeV) while the Bethe formula with its
+// shell corrections holds from well below 1 MeV in light atoms. Otherwise 2 MeV.
+G4double ProtonJoinEnergy(const G4EmLossMaterial& mat)
+{
+  const G4double kProtonJoinLow = 0.5 * CLHEP::MeV;
+  const G4double tau = kProtonJoin / kProtonMass;
+  const G4double beta2 = tau * (tau + 2.) / ((tau + 1.) * (tau + 1.));
+  if (mat.elements.empty() || ShellCorrection(mat, beta2).outer >= 0.01) return kProtonJoin;
+  constexpr G4int kScan = 40;
+  G4double best = kProtonJoin, bestMismatch = DBL_MAX;
+  for (G4int i = 0; i <= kScan; ++i) {
+    const G4double t = kProtonJoinLow * std::pow(kProtonJoin / kProtonJoinLow, G4double(i) / kScan);
+    const G4double taut = t / kProtonMass;
+    // the amplitude stays unfitted at the join itself too
+    if (ShellCorrection(mat, taut * (taut + 2.) / ((taut + 1.) * (taut + 1.))).outer >= 0.01) continue;
+    const G4double bethe = BetheScaled(mat, t, kProtonMass, 1., MaxSecondaryEnergy(t, kProtonMass), 1.);
+    const G4double mismatch = std::abs(ProtonFitDEDX(mat, t) / bethe - 1.);
+    if (mismatch < bestMismatch) {
+      bestMismatch = mismatch;
+      best = t;
+    }
+  }
+  return best;
+}
+
 G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double T, G4double mass,
                               G4double z, G4double cut)
 {
@@ -233,7 +262,10 @@ G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double T, G4double 
   // velocity; the helium fits hold the helium charge state themselves.
   const G4bool helium = std::abs(std::abs(z) - 2.) < 1.e-6;
   const G4double refMass = helium ? kAlphaMass : kProtonMass;
-  const G4double refJoin = helium ? kAlphaJoin : kProtonJoin;
+  // singly charged particles take the material's proton join; ions keep 2 MeV per proton mass
+  const G4double refJoin = helium                              ? kAlphaJoin
+                           : (std::abs(z) < 1.5 && mat.protonJoin > 0.) ? mat.protonJoin
+                                                                  : kProtonJoin;
   auto fit = [&](G4double tRef) {
     return helium ? HeliumFitDEDX(mat, tRef) : z * z * ProtonFitDEDX(mat, tRef);
   };
