@@ -49,7 +49,7 @@ const KnownDeviation kKnown[] = {
     {"proton", 29, 29, 1., 1., 0.025, kFit},
     {"proton", 32, 32, 0.75, 17.5, 0.055, kFitJoin},
     {"proton", 74, 74, 0.45, 35., 0.05, kFitJoin},
-    {"proton", 79, 79, 0.5, 50., 0.095, kFitJoin},
+    {"proton", 79, 79, 0.5, 0.65, 0.025, kFit},
     {"total", 79, 88, 0.5, 25., 0.035, kBornBrem},
     {"range", 21, 39, 0.01, 0.01, 0.035, kLowRange},
     {"range", 40, 56, 0.01, 0.01, 0.05, kLowRange},

@@ -40,5 +40,6 @@ G4EmLossMaterial G4EmMakeLossMaterial(const G4Material& material)
   m.delta0 = ion->GetD0density();
   if (ion->IsDensityEffectFromOscillators()) m.ionisation = ion;
   m.protonJoin = G4EmStopping::ProtonJoinEnergy(m);
+  m.protonOuterScale = G4EmStopping::NeighbourOuterScale(m);
   return m;
 }

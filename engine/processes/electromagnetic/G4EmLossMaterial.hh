@@ -32,6 +32,9 @@ struct G4EmLossMaterial {
   // proton-equivalent energy [MeV] from which the proton loss is the Bethe formula alone
   // (G4EmStopping::ProtonJoinEnergy; 0: the default join)
   G4double protonJoin = 0.;
+  // outer-shell amplitude of the proton loss where the material's own fit is not trusted at the
+  // join (G4EmStopping::NeighbourOuterScale; 0: from continuity with the fit)
+  G4double protonOuterScale = 0.;
 
   // Density-effect correction delta (the full term subtracted from 2 L) at x = log10(beta gamma).
   G4double DensityCorrection(G4double x) const;

@@ -7,6 +7,7 @@
 
 #include "G4AtomicShellsData.hh"
 #include "G4EmChargedData.hh"
+#include "G4NistElementData.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
 
@@ -210,20 +211,78 @@ G4double BetheScaled(const G4EmLossMaterial& mat, G4double T, G4double mass, G4d
 // measurements. It is used only where those shells carry a sizeable correction there (C_out/Z at
 // least 0.01, i.e. from about Z = 18) and the amplitude stays physical (0 to 5 times the scaled
 // value); otherwise the plain scaling is kept and the blend window absorbs the mismatch.
-G4double OuterShellScale(const G4EmLossMaterial& mat, G4double tJoin, G4double mass, G4double z,
+G4double ContinuityScale(const G4EmLossMaterial& mat, G4double tJoin, G4double mass, G4double z,
                          G4double fitAtJoin)
 {
   const G4double tau = tJoin / mass;
   const G4double beta2 = tau * (tau + 2.) / ((tau + 1.) * (tau + 1.));
   const G4double outer = ShellCorrection(mat, beta2).outer;
-  if (outer < 0.01) return 1.;
+  if (outer < 0.01) return -1.;
   const G4double bethe = BetheScaled(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass), 1.);
   // d(dE/dx)/d(scale) = -2 outer times the prefactor
   const G4double pref = CLHEP::twopi_mc2_rcl2 * z * z * mat.electronDensity / beta2;
   const G4double scale = 1. + (bethe - fitAtJoin) / (2. * pref * outer);
-  return (scale >= 0. && scale <= 5.) ? scale : 1.;
+  return (scale >= 0. && scale <= 5.) ? scale : -1.;
+}
+G4double OuterShellScale(const G4EmLossMaterial& mat, G4double tJoin, G4double mass, G4double z,
+                         G4double fitAtJoin)
+{
+  const G4double scale = ContinuityScale(mat, tJoin, mass, z, fitAtJoin);
+  return scale >= 0. ? scale : 1.;
+}
+
+// Element Z alone (one atom per unit volume; the density effect is nil at 2 MeV): what the loss
+// models need for the ratios below.
+G4EmLossMaterial BareElement(G4int Z)
+{
+  G4EmLossMaterial m;
+  const orvel::nist::ElementRecord* r = orvel::nist::GetElementRecord(Z);
+  m.elements.push_back({Z, r != nullptr ? orvel::nist::MolarMass(*r) : 0., 1.});
+  m.electronDensity = Z;
+  m.meanExcitation = r != nullptr ? orvel::nist::MeanExcitationEnergy(*r) : 10. * CLHEP::eV * Z;
+  return m;
+}
+
+// The proton and helium fits of an element are independent sets of measurements; at the join
+// velocity the helium one is z^2 = 4 times the proton one up to the z^3 (Barkas) term, which
+// makes it 0-4% larger there (0.97-1.04 over the table). A ratio beyond 8% off means one of the
+// two fits is not to be trusted at the join.
+G4bool FitsAgreeAtJoin(G4int Z)
+{
+  const G4EmLossMaterial m = BareElement(Z);
+  const G4double ratio =
+      HeliumFitDEDX(m, kAlphaJoin) / (4. * ProtonFitDEDX(m, kProtonJoin));
+  return std::abs(ratio - 1.) <= 0.08;
+}
+
+// The outer-shell amplitude of element Z alone from continuity with its proton fit at 2 MeV;
+// 0 where none is fitted (the outer shells too small, or the value unphysical).
+G4double ElementOuterScale(G4int Z)
+{
+  const G4EmLossMaterial m = BareElement(Z);
+  return std::max(0., ContinuityScale(m, kProtonJoin, kProtonMass, 1., ProtonFitDEDX(m, kProtonJoin)));
 }
 }  // namespace
+
+G4double NeighbourOuterScale(const G4EmLossMaterial& mat)
+{
+  // Bichsel's outer-shell weights vary smoothly along the periodic table: an element whose own
+  // proton fit is suspect at the join takes the median amplitude of up to three neighbours on
+  // either side whose fits agree
+  if (mat.elements.size() != 1) return 0.;
+  const G4int Z = mat.elements[0].Z;
+  if (Z < 2 || FitsAgreeAtJoin(Z)) return 0.;
+  std::vector<G4double> scales;
+  for (G4int n = std::max(2, Z - 3); n <= std::min(orvel::nist::kNumberOfElements, Z + 3); ++n) {
+    if (n == Z || !FitsAgreeAtJoin(n)) continue;
+    const G4double s = ElementOuterScale(n);
+    if (s > 0.) scales.push_back(s);
+  }
+  if (scales.empty()) return 0.;
+  std::sort(scales.begin(), scales.end());
+  const std::size_t k = scales.size();
+  return k % 2 == 1 ? scales[k / 2] : 0.5 * (scales[k / 2 - 1] + scales[k / 2]);
+}
 
 // Where the Bethe formula has nothing left to fix (the outer shells carry less than 1% of the
 // stopping number at 2 MeV, so no amplitude is taken from the fit: up to about Z = 17) the join
@@ -274,7 +333,9 @@ G4double HadronElectronicDEDX(const G4EmLossMaterial& mat, G4double T, G4double 
   const G4double tLow = tJoin * kJoinWindow;
   auto low = [&]() { return fit(T * scale) - BetheAboveCut(mat, T, mass, z, cut); };
   if (T <= tLow) return low();
-  const G4double outerScale = OuterShellScale(mat, tJoin, mass, z, fit(refJoin));
+  const G4double outerScale = !helium && mat.protonOuterScale > 0.
+                                 ? mat.protonOuterScale
+                                 : OuterShellScale(mat, tJoin, mass, z, fit(refJoin));
   const G4double bethe = BetheScaled(mat, T, mass, z, cut, outerScale);
   if (T >= tJoin) return bethe;
   // Window [tLow, tJoin]: cubic step in ln T, so value and slope are continuous at both ends.

@@ -38,6 +38,10 @@ G4double BetheDEDX(const G4EmLossMaterial& mat, G4double kineticEnergy, G4double
 
 // Restricted electronic stopping of a heavy charged particle of mass M and charge z (in units of
 // e) over the whole energy range: fits joined to Bethe. z = 2 uses the helium fits.
+// Outer-shell amplitude of an element whose proton and helium fits disagree at the join,
+// taken from its neighbours (0: the material's own continuity value holds).
+G4double NeighbourOuterScale(const G4EmLossMaterial& mat);
+
 // Proton-equivalent energy [MeV] at which the ICRU 49 fit hands over to the Bethe formula.
 G4double ProtonJoinEnergy(const G4EmLossMaterial& mat);
 
