@@ -33,7 +33,9 @@ const char* const kFitJoin =
 const char* const kOuter =
     "M-shell correction scaled from the L function (Bichsel) with its amplitude fixed at the join "
     "falls off faster than needed between 2 and 8 MeV";
-const char* const kCarbon = "ICRU 49 carbon row below T = 40 keV/u and its sqrt(T) scaling";
+const char* const kCarbon =
+    "ICRU 49 carbon row below T = 40 keV/u: its A1 sqrt(T) term below 10 keV/u (5% under PSTAR's "
+    "amorphous carbon) blended into the formula up to 40 keV/u (6.5% over at 15 keV/u)";
 const char* const kBornBrem =
     "radiative loss of the Born 3BN + Elwert model is 15-25% low at 0.3-2 MeV for Z >= 79 "
     "(partial-wave effects of Pratt et al. missing)";
@@ -44,7 +46,7 @@ const char* const kLowRange =
 
 const KnownDeviation kKnown[] = {
     {"proton", 1, 1, 0.45, 0.45, 0.025, kFit},
-    {"proton", 6, 6, 0.001, 0.04, 0.29, kCarbon},
+    {"proton", 6, 6, 0.001, 0.035, 0.07, kCarbon},
     {"proton", 26, 26, 2.25, 8., 0.015, kOuter},
     {"proton", 29, 29, 1., 1., 0.025, kFit},
     {"proton", 32, 32, 0.75, 17.5, 0.055, kFitJoin},

@@ -32,13 +32,25 @@ const G4double kAlphaJoin = kProtonJoin * kAlphaMass / kProtonMass;
 G4double ProtonFitPerAtom(G4int Z, G4double T)  // T in keV/amu
 {
   const G4double* c = G4EmChargedData::ProtonFitCoefficients(Z);
-  const G4double tMin = (Z == 6) ? 40. : 10.;  // the carbon fit starts higher
-  const G4double t = std::max(T, tMin);
-  const G4double sLow = c[1] * std::pow(t, 0.45);
-  const G4double sHigh = c[2] / t * std::log(1. + c[3] / t + c[4] * t);
-  G4double s = sLow * sHigh / (sLow + sHigh);
-  if (T < tMin) s *= std::sqrt(T / tMin);
-  return s;
+  auto formula = [c](G4double t) {
+    const G4double sLow = c[1] * std::pow(t, 0.45);
+    const G4double sHigh = c[2] / t * std::log(1. + c[3] / t + c[4] * t);
+    return sLow * sHigh / (sLow + sHigh);
+  };
+  if (Z == 6) {
+    // The carbon formula holds from 40 keV/u only; below 10 keV/u the row's own low-velocity
+    // term A1 T^(1/2) (proportional to the speed, as Lindhard and Scharff have it), and between
+    // the two a step in ln T with value and slope continuous at both ends.
+    constexpr G4double tLow = 10., tHigh = 40.;
+    if (T >= tHigh) return formula(T);
+    const G4double low = c[0] * std::sqrt(T);
+    if (T <= tLow) return low;
+    const G4double x = std::log(T / tLow) / std::log(tHigh / tLow);
+    const G4double w = x * x * (3. - 2. * x);
+    return std::exp((1. - w) * std::log(low) + w * std::log(formula(T)));
+  }
+  // below 10 keV/u the stopping follows the speed
+  return T < 10. ? formula(10.) * std::sqrt(T / 10.) : formula(T);
 }
 
 G4double HeliumFitPerAtom(G4int Z, G4double T)  // T in MeV
