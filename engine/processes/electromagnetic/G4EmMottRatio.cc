@@ -106,9 +106,6 @@ void Ratios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) 
   std::copy(it->second.begin(), it->second.end(), out);
 }
 
-// Factor on the screened transport cross section c [ln(1 + wMax / 2a) - wMax / (wMax + 2a)]
-// from R: the first moment of w weighted by R, with R - 1 linear in s below the first node
-// (as the McKinley-Feshbach term), over ln w.
 namespace {
 // R - 1 at s from the ratios at s_j = j / kPoints, linear in s (below the first point as the
 // McKinley-Feshbach term, which vanishes at s = 0)
