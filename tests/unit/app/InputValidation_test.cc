@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -86,16 +90,40 @@ TEST(ParseField, EmptyFieldSaysSo) {
   EXPECT_NE(result.message.find("at least 0"), std::string::npos) << result.message;
 }
 
+// A machine without a comma-decimal locale generated (a fresh Debian has only C): one is built
+// from the locales package's sources into a directory of the test's own, which LOCPATH points
+// the C library to. Returns that directory, or an empty path when it could not be made.
+std::filesystem::path BuildGermanLocale() {
+  char dir[] = "/tmp/orvel-locale-XXXXXX";
+  if (::mkdtemp(dir) == nullptr) return {};
+  const std::string command =
+      std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 > /dev/null 2>&1";
+  // localedef warns (exit 1) on some sources and still writes the locale; setlocale decides
+  (void)std::system(command.c_str());
+  ::setenv("LOCPATH", dir, 1);
+  return dir;
+}
+
 // A German or French user's locale must not turn "1,5" into a number nor break "1.5".
 TEST(ParseField, IgnoresTheProcessLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                        std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+  bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
+                  std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+  std::filesystem::path built;
+  if (!switched) {
+    built = BuildGermanLocale();
+    switched = !built.empty() && std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
   const auto point = parseField("Energy", "1.5", FieldRule::Energy);
   const auto comma = parseField("Energy", "1,5", FieldRule::Energy);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!switched) GTEST_SKIP() << "no comma-decimal locale installed";
+  if (!built.empty()) {
+    ::unsetenv("LOCPATH");
+    std::error_code ignored;
+    std::filesystem::remove_all(built, ignored);
+  }
+  if (!switched) GTEST_SKIP() << "no comma-decimal locale installed or buildable";
   EXPECT_TRUE(point.ok);
   EXPECT_DOUBLE_EQ(point.value, 1.5);
   EXPECT_FALSE(comma.ok);
