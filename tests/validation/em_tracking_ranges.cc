@@ -116,10 +116,10 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, over six seeds of this test (10000 primaries each): Al 1 MeV -3.1 to
-  // -5.9%, Pb 1 MeV -24 to -30%, Pb 5 MeV +3.2 to +7.4%; Pb 20 MeV -2.0 to +1.5% (no longer
-  // listed). The steepest tangent moves between seeds by 1-3%, so a point whose spread reaches
-  // the target stays listed.
+  // at the last revision, over eight seeds of this test (10000 primaries each): Al 1 MeV -3.2 to
+  // -5.8%, Pb 1 MeV -22 to -32%, Pb 5 MeV +2.7 to +8.1%; Pb 20 MeV -2.5 to +1.1% (no longer
+  // listed), Cu 5 MeV +1.3 to +4.7%. The steepest tangent moves between seeds by 1-3%, so a
+  // point whose spread reaches the target stays listed.
 };
 const KnownDeviation kElectronKnownDeviations[] = {
     // Aluminium at 1 MeV lies low by 4% on average: steps of K of order one (the ionisation
@@ -130,10 +130,10 @@ const KnownDeviation kElectronKnownDeviations[] = {
     // the entrance face (where the backscattered half of the electrons turns round, the Mott
     // ratio making that more likely) and flattens beyond, so its steepest tangent ends short.
     // The depth-dose practical range beside it is -2 to -11%. Before the Mott ratio this
-    // point read -16 to -21%; the ratio moved it to -24 to -30%, and lead at 5 and 20 MeV
-    // from +8 to +14% and +5 to +7% to the values above.
+    // point read -16 to -21%; the ratio moved it to the values above, and lead at 5 and 20 MeV
+    // from +8 to +14% and +5 to +7%.
     {"G4_Pb", 1., 0.35},
-    // Lead at 5 MeV: on average +5.8%, at the target's edge.
+    // Lead at 5 MeV: on average +5.2%, at the target's edge.
     {"G4_Pb", 5., 0.10},
 };
 

@@ -14,7 +14,7 @@ namespace G4EmMott {
 
 namespace {
 
-constexpr G4int kMottL = 200;      // partial waves: the reduced series has converged there
+constexpr G4int kMottL = 200;      // partial waves at least (fast electrons: converged there)
 constexpr G4int kMottReduce = 3;   // (1 - cos theta)^3 times the amplitudes
 
 std::complex<G4double> LnGamma(std::complex<G4double> z) {
@@ -31,26 +31,30 @@ std::complex<G4double> LnGamma(std::complex<G4double> z) {
   return 0.5 * std::log(CLHEP::twopi) + (z + 0.5) * std::log(t) - t + std::log(x);
 }
 
-// exp(2 i delta_kappa) in the Coulomb field of a point charge Z (attractive: sign +1, e-)
-std::complex<G4double> DiracCoulombPhase(G4int kappa, G4double az, G4double beta, G4double pmc,
-                                         G4double sign) {
-  const G4double y = sign * az / beta, yw = sign * az / pmc;
-  const G4double rho = std::sqrt(static_cast<G4double>(kappa) * kappa - az * az);
-  const G4int l = kappa < 0 ? -kappa - 1 : kappa;
-  const G4double argGamma = LnGamma({rho, y}).imag();
-  return std::complex<G4double>(-kappa, yw) / std::complex<G4double>(rho, y) *
-         std::polar(1., -2. * argGamma + CLHEP::pi * (l + 1 - rho));
-}
-
 // R at s_j = j / kPoints for an electron (sign +1) or positron (-1) of speed beta, momentum pmc.
 void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) {
   using C = std::complex<G4double>;
   const G4double az = CLHEP::fine_structure_const * z;
-  G4int n = kMottL;
+  const G4double y = sign * az / beta, yw = sign * az / pmc;
+  // the reduced series converges at small angles only once l passes a multiple of the Sommerfeld
+  // parameter (slow, heavy: lead at 1 keV needs some 800 waves for 1e-3 at 3.6 degrees)
+  G4int n = std::max(kMottL, static_cast<G4int>(std::ceil(100. * std::abs(y))));
+  // exp(2 i delta_kappa) in the Coulomb field of a point charge (Dirac): kappa = -|k| and +|k|
+  // share rho = sqrt(k^2 - (alpha Z)^2) and the phase of Gamma(rho + i y)
+  std::vector<G4double> rho(n + 3), argGamma(n + 3);
+  for (G4int k = 1; k <= n + 2; ++k) {
+    rho[k] = std::sqrt(static_cast<G4double>(k) * k - az * az);
+    argGamma[k] = LnGamma({rho[k], y}).imag();
+  }
+  auto phase = [&](G4int kappa) {
+    const G4int k = std::abs(kappa), l = kappa < 0 ? -kappa - 1 : kappa;
+    return C(-kappa, yw) / C(rho[k], y) *
+           std::polar(1., -2. * argGamma[k] + CLHEP::pi * (l + 1 - rho[k]));
+  };
   std::vector<C> a(n + 2), b(n + 2);
   for (G4int l = 0; l <= n + 1; ++l) {
-    const C em = DiracCoulombPhase(-l - 1, az, beta, pmc, sign);
-    const C ep = l > 0 ? DiracCoulombPhase(l, az, beta, pmc, sign) : C(0.);
+    const C em = phase(-l - 1);
+    const C ep = l > 0 ? phase(l) : C(0.);
     a[l] = static_cast<G4double>(l + 1) * (em - 1.) + static_cast<G4double>(l) * (ep - 1.);
     b[l] = l > 0 ? ep - em : C(0.);
   }
