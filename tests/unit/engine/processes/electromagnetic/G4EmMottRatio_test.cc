@@ -33,6 +33,23 @@ TEST(G4EmMottRatio, LowZMatchesMcKinleyFeshbach) {
   }
 }
 
+// Slow electrons on heavy atoms: the partial-wave sum converges slowly at small angles (the
+// Sommerfeld parameter is near 10), where R must still come back to 1 (the first-order term is
+// at most 0.6% at s = 1/32 there). Too few waves gave 3 to 6 at lead's and uranium's 1 keV.
+TEST(G4EmMottRatio, SmallAnglesOfSlowElectronsOnHeavyAtoms) {
+  for (const G4int z : {79, 82, 92}) {
+    for (const G4double t : {1e-3, 3e-3}) {  // kinetic energy [MeV]
+      const G4double me = 0.51099895;
+      const G4double pmc = std::sqrt(t * (t + 2. * me)) / me, beta = pmc / (t / me + 1.);
+      for (const G4double sign : {1., -1.}) {
+        G4double r[G4EmMott::kPoints];
+        G4EmMott::Ratios(z, beta, pmc, sign, r);
+        EXPECT_NEAR(r[0], 1., 0.01) << "Z " << z << " T " << t << (sign > 0. ? " e-" : " e+");
+      }
+    }
+  }
+}
+
 TEST(G4EmMottRatio, TransportFactorOfBornRatio) {
   // R = 1 - beta^2 u (u = s^2 = w / 2): the moment of u / (u + a)^2 over [0, U] changes by
   // -beta^2 [U - 2a ln(1 + U/a) + a U / (U + a)]
