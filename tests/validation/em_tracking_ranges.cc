@@ -104,11 +104,12 @@ TEST(EmTrackingRanges, ProtonDistal80MatchesPstarProjectedRange) {
   }
 }
 
-// Electron practical ranges from the number-transmission curve of the primaries, by the tangent
-// at its steepest point (the extrapolated range of Tabata's measurements). Tolerance 5%: the
-// required agreement with the empirical formula, which itself reproduces the measured
-// extrapolated ranges to a few percent (Tabata et al. 1996). The depth-dose practical range is
-// printed beside it.
+// Electron practical ranges as Tabata's measurements took them: the number-transmission curve of
+// the primaries through slabs of increasing thickness, extrapolated along its tangent at the
+// point of steepest descent (of a cubic fitted to the curve between 10% and 90%). 25 slabs of
+// 2500 primaries each. Tolerance 5%: the required agreement with the empirical formula, which
+// itself reproduces the measured extrapolated ranges to a few percent (Tabata et al. 1996). The
+// depth-dose practical range of a half-space run is printed beside it.
 //
 // Known deviations: points that still miss the 5% target, each held to a secondary bound so a
 // regression shows; they are printed as misses. Remove a row once its point is inside 5%.
@@ -116,25 +117,20 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, over eight seeds of this test (10000 primaries each): Al 1 MeV -3.2 to
-  // -5.8%, Pb 1 MeV -22 to -32%, Pb 5 MeV +2.7 to +8.1%; Pb 20 MeV -2.5 to +1.1% (no longer
-  // listed), Cu 5 MeV +1.3 to +4.7%. The steepest tangent moves between seeds by 1-3%, so a
-  // point whose spread reaches the target stays listed.
+  // at the last revision, over seven seeds: Pb 1 MeV -4 to -18%, Pb 5 MeV +2.0 to +6.1%; Cu 5
+  // MeV +2.0 to +4.9%, the rest within 3.5%. (The curve from the deepest step end of each track
+  // in a half-space lay 2-4% below the slabs' in aluminium, whose back face limits the steps
+  // near it, and its steepest single slope was biased by noise: Al 1 MeV read -4%, Pb 1 MeV
+  // -27%.)
 };
 const KnownDeviation kElectronKnownDeviations[] = {
-    // Aluminium at 1 MeV lies low by 4% on average: steps of K of order one (the ionisation
-    // step limit away from the entrance face) hide how far the path went inside them; with
-    // every step held to K < 0.2 one seed gave -0.8%.
-    {"G4_Al", 1., 0.08},
-    // Lead at 1 MeV: the transmission curve has no straight part; it is steepest just below
-    // the entrance face (where the backscattered half of the electrons turns round, the Mott
-    // ratio making that more likely) and flattens beyond, so its steepest tangent ends short.
-    // The depth-dose practical range beside it is -2 to -11%. Before the Mott ratio this
-    // point read -16 to -21%; the ratio moved it to the values above, and lead at 5 and 20 MeV
-    // from +8 to +14% and +5 to +7%.
-    {"G4_Pb", 1., 0.35},
-    // Lead at 5 MeV: on average +5.2%, at the target's edge.
-    {"G4_Pb", 5., 0.10},
+    // Lead at 1 MeV: the transmission curve has no straight part; it falls fastest just below
+    // the entrance face, where the backscattered half of the electrons turns round, and flattens
+    // beyond, so where its steepest tangent lies (and ends) depends on the points near 90%:
+    // between 0.2 and 0.3 Tabata ranges, ending 4-18% short.
+    {"G4_Pb", 1., 0.20},
+    // Lead at 5 MeV: +2.0 to +6.1%, at the target's edge.
+    {"G4_Pb", 5., 0.08},
 };
 
 const KnownDeviation* FindKnownDeviation(const char* material, G4double energy) {
@@ -145,7 +141,8 @@ const KnownDeviation* FindKnownDeviation(const char* material, G4double energy) 
 }
 
 TEST(EmTrackingRanges, ElectronPracticalRangeMatchesTabata) {
-  const G4int kHistories = 10000;
+  const G4int kHistories = 10000;  // the half-space run: depth-dose and energy balance
+  const G4int kPerSlab = 2500;
   for (const Target& target : kTargets) {
     for (const G4double e : {1., 5., 20.}) {
       const G4double rho = Density(target.material);
@@ -154,22 +151,24 @@ TEST(EmTrackingRanges, ElectronPracticalRangeMatchesTabata) {
       const G4double w = rRef / 200.;
       const Result r = em_tracking::Run(Job{"e-", e, target.material, kHistories, false, w, 300});
       ASSERT_TRUE(r.ok) << target.material << " " << e << " MeV: the job failed";
-      // transmission through a slab of thickness i w: primaries whose deepest point is beyond
-      std::vector<G4double> transmitted(r.reached.size(), 0.);
-      G4double beyond = 0.;
-      for (std::size_t i = r.reached.size(); i-- > 0;) {
-        beyond += r.reached[i];
-        transmitted[i] = beyond / kHistories;
+      // the number-transmission curve through slabs of 0.2 to 1.4 Tabata ranges
+      std::vector<G4double> depth, transmitted;
+      for (G4int k = 0; k <= 24; ++k) {
+        const G4double d = (0.2 + 0.05 * k) * rRef;
+        const G4double t = em_tracking::SlabTransmission("e-", e, target.material, d, kPerSlab);
+        ASSERT_GE(t, 0.) << target.material << " " << e << " MeV, slab " << d << " mm: failed";
+        depth.push_back(d);
+        transmitted.push_back(t);
       }
-      const G4double rp = em_tracking::PracticalRange(transmitted, w, 0., 8);
+      const G4double rp = em_tracking::ExtrapolatedRange(depth, transmitted);
       // beside it, the depth-dose practical range: the tangent taken down to the dose the
       // photons (and what they set moving) leave around that depth
       const G4double rpDose0 = em_tracking::PracticalRange(r.dose, w, 0.5, 8);
       const em_tracking::Line photons = em_tracking::FitLine(
           r.photonDose, w, 0.5, std::size_t(0.75 * rpDose0 / w), std::size_t(1.25 * rpDose0 / w));
       const G4double rpDose = em_tracking::PracticalRange(r.dose, w, 0.5, 8, photons);
-      std::printf("e- %4.0f MeV %s: Rp %.4f mm (dose %.4f), Tabata %.4f mm (%+.2f%%), %.0f steps, "
-                  "%.2f s\n",
+      std::printf("e- %4.0f MeV %s: Rp %.4f mm (depth-dose %.4f), Tabata %.4f mm (%+.2f%%), %.0f "
+                  "steps, %.2f s\n",
                   e, target.material, rp, rpDose, rRef, 100. * (rp / rRef - 1.), r.steps,
                   r.seconds);
       const KnownDeviation* known = FindKnownDeviation(target.material, e);

@@ -5,10 +5,10 @@
 // through a pipe.
 //
 // Tallies: the depth-dose with each step's deposit spread uniformly between its pre- and
-// post-step depth (so the curve does not depend on the step limit); the deepest point each
-// primary reached (its number-transmission curve through a slab of that thickness, since the
-// history before first crossing a plane is the same in a slab and in the half-space); and the
-// worst relative energy imbalance of any event.
+// post-step depth (so the curve does not depend on the step limit), and the worst relative
+// energy imbalance of any event. Transmission through a slab is a job of its own
+// (SlabTransmission): the slab's back face limits the steps near it as a measured foil does,
+// which the deepest step end of a track in the half-space does not see.
 #pragma once
 
 #include <algorithm>
@@ -54,7 +54,6 @@ struct Result {
   G4bool ok = false;
   std::vector<G4double> dose;     // deposit per depth bin [MeV]
   std::vector<G4double> photonDose;  // the part deposited by photons and their descendants
-  std::vector<G4double> reached;  // primaries whose deepest point fell in each bin (the last: or beyond)
   G4double worstImbalance = 0.;   // max over events of |E0 - out| / E0
   G4double steps = 0.;
   G4double seconds = 0.;          // event loop
@@ -94,7 +93,6 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
   void BeginOfEventAction(const G4Event*) override {
     fDeposit = 0.;
     fLeaving = 0.;
-    fDeepest = -DBL_MAX;
     fPhotonBorn.clear();
   }
 
@@ -118,7 +116,6 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
       Spread(fResult.dose, edep, std::min(x0, x1), std::max(x0, x1));
       if (fPhotonBorn[id]) Spread(fResult.photonDose, edep, std::min(x0, x1), std::max(x0, x1));
     }
-    if (track->GetParentID() == 0) fDeepest = std::max(fDeepest, x1);
     if (post->GetStepStatus() == fWorldBoundary) {
       // A positron that leaves takes its own rest mass and that of the electron it would have
       // annihilated with; pair production took both from the photon.
@@ -134,12 +131,6 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
     if (primary->GetParticleDefinition() == G4Positron::Definition()) e0 += 2. * electron_mass_c2;
     const G4double imbalance = std::abs(e0 - fDeposit - fLeaving) / e0;
     fResult.worstImbalance = std::max(fResult.worstImbalance, imbalance);
-    if (fDeepest > 0.) {
-      // the last bin holds every primary that went beyond it: each one passed every plane
-      const auto bin = std::min(static_cast<std::size_t>(fDeepest / fJob.binWidth),
-                                fResult.reached.size() - 1);
-      fResult.reached[bin] += 1.;
-    }
   }
 
  private:
@@ -164,7 +155,7 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
 
   Job fJob;
   Result& fResult;
-  G4double fDeposit = 0., fLeaving = 0., fDeepest = 0.;
+  G4double fDeposit = 0., fLeaving = 0.;
   std::vector<char> fPhotonBorn;  // by track ID
 };
 
@@ -173,9 +164,8 @@ inline Result Run(const Job& job) {
   Result r;
   r.dose.assign(job.bins, 0.);
   r.photonDose.assign(job.bins, 0.);
-  r.reached.assign(job.bins, 0.);
   const std::size_t n = static_cast<std::size_t>(job.bins);
-  const std::size_t words = 3 * n + 3;
+  const std::size_t words = 2 * n + 3;
   const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
     auto* rm = new G4RunManager;
     rm->SetVerboseLevel(0);
@@ -194,7 +184,6 @@ inline Result Run(const Job& job) {
     rm->BeamOn(job.primaries);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::vector<G4double> out(r.dose);
-    out.insert(out.end(), r.reached.begin(), r.reached.end());
     out.insert(out.end(), r.photonDose.begin(), r.photonDose.end());
     out.push_back(r.worstImbalance);
     out.push_back(r.steps);
@@ -206,13 +195,109 @@ inline Result Run(const Job& job) {
   std::vector<G4double> in(words);
   std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(in.data()));
   std::copy(in.begin(), in.begin() + n, r.dose.begin());
-  std::copy(in.begin() + n, in.begin() + 2 * n, r.reached.begin());
-  std::copy(in.begin() + 2 * n, in.begin() + 3 * n, r.photonDose.begin());
-  r.worstImbalance = in[3 * n];
-  r.steps = in[3 * n + 1];
-  r.seconds = in[3 * n + 2];
+  std::copy(in.begin() + n, in.begin() + 2 * n, r.photonDose.begin());
+  r.worstImbalance = in[2 * n];
+  r.steps = in[2 * n + 1];
+  r.seconds = in[2 * n + 2];
   r.ok = true;
   return r;
+}
+
+// Counts the primaries that reach the back face x = thickness of a slab (and stops them there).
+class BackFaceCounter : public G4UserSteppingAction {
+ public:
+  explicit BackFaceCounter(G4double thickness) : fThickness(thickness) {}
+  void UserSteppingAction(const G4Step* step) override {
+    G4Track* track = step->GetTrack();
+    if (track->GetParentID() != 0) return;
+    if (step->GetPostStepPoint()->GetPosition().x() >= fThickness * (1. - 1e-12)) {
+      transmitted += 1.;
+      track->SetTrackStatus(fStopAndKill);
+    }
+  }
+  G4double transmitted = 0.;
+
+ private:
+  G4double fThickness;
+};
+
+// Fraction of `primaries` particles of `energy` [MeV] along +x that leave a slab of `thickness`
+// [mm] of `material` through its back face, in a child process; below 0 when the child failed.
+inline G4double SlabTransmission(const char* particle, G4double energy, const char* material,
+                                 G4double thickness, G4int primaries) {
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
+    auto* rm = new G4RunManager;
+    rm->SetVerboseLevel(0);
+    rm->SetUserInitialization(new tracking_target::Slab(material, thickness * mm));
+    rm->SetUserInitialization(new FTFP_BERT(0));
+    const Job job{particle, energy, material, primaries, false, 1., 1};
+    rm->SetUserAction(new Beam(job));
+    auto* counter = new BackFaceCounter(thickness * mm);
+    rm->SetUserAction(counter);
+    rm->Initialize();
+    rm->BeamOn(primaries);
+    const G4double fraction = counter->transmitted / primaries;
+    bytes.assign(reinterpret_cast<const char*>(&fraction), sizeof fraction);
+    return 0;
+  });
+  if (!child.ok || child.bytes.size() != sizeof(G4double)) return -1.;
+  G4double fraction = 0.;
+  std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(&fraction));
+  return fraction;
+}
+
+// Extrapolated range of a transmission curve t(x) (x increasing): a cubic fitted by least
+// squares to the points with 0.1 < t < 0.9, and its tangent at its steepest point there taken
+// down to t = 0. The fit finds the point of inflection without following the noise of the
+// single points (the steepest of noisy local slopes lies too steep, so too short). Below 0
+// when fewer than five points are in the band.
+inline G4double ExtrapolatedRange(const std::vector<G4double>& x, const std::vector<G4double>& t) {
+  std::vector<G4double> xs, ts;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (t[i] > 0.1 && t[i] < 0.9) {
+      xs.push_back(x[i]);
+      ts.push_back(t[i]);
+    }
+  }
+  if (xs.size() < 5) return -1.;
+  // normal equations of c0 + c1 u + c2 u^2 + c3 u^3 in u = x / xs.back() (well conditioned)
+  const G4double scale = xs.back();
+  G4double a[4][5] = {};
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const G4double u = xs[i] / scale;
+    G4double pw[7] = {1.};
+    for (int k = 1; k < 7; ++k) pw[k] = pw[k - 1] * u;
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) a[r][c] += pw[r + c];
+      a[r][4] += pw[r] * ts[i];
+    }
+  }
+  for (int i = 0; i < 4; ++i) {  // Gauss-Jordan with partial pivoting
+    int piv = i;
+    for (int r = i + 1; r < 4; ++r) {
+      if (std::abs(a[r][i]) > std::abs(a[piv][i])) piv = r;
+    }
+    for (int c = 0; c < 5; ++c) std::swap(a[i][c], a[piv][c]);
+    for (int r = 0; r < 4; ++r) {
+      if (r == i) continue;
+      const G4double f = a[r][i] / a[i][i];
+      for (int c = i; c < 5; ++c) a[r][c] -= f * a[i][c];
+    }
+  }
+  G4double c[4];
+  for (int i = 0; i < 4; ++i) c[i] = a[i][4] / a[i][i];
+  auto value = [&](G4double u) { return c[0] + u * (c[1] + u * (c[2] + u * c[3])); };
+  auto slope = [&](G4double u) { return c[1] + u * (2. * c[2] + u * 3. * c[3]); };
+  const G4double u0 = xs.front() / scale;
+  G4double best = u0, steepest = slope(u0);
+  for (int k = 1; k <= 1000; ++k) {
+    const G4double u = u0 + (1. - u0) * k / 1000.;
+    if (slope(u) < steepest) {
+      steepest = slope(u);
+      best = u;
+    }
+  }
+  return steepest < 0. ? (best - value(best) / steepest) * scale : -1.;
 }
 
 // Distal depth [mm] where the depth-dose falls to `level` of its maximum (bin centres, linear
