@@ -173,14 +173,6 @@ G4double G4VMscProcess::ScreeningPerAtom(G4int Z, G4double nucleons, G4double T,
   return twopi * Z * (Z + 1.) * k * k;
 }
 
-G4double G4VMscProcess::TransportCrossSectionPerAtom(G4int Z, G4double nucleons, G4double T,
-                                                     G4double mass, G4double charge) {
-  G4double a = 0., wMax = 0.;
-  const G4double c = ScreeningPerAtom(Z, nucleons, T, mass, charge, a, wMax);
-  // dsigma/dw = c / (w + 2a)^2 with w = 1 - cos theta; first moment over [0, wMax]
-  return c * (std::log1p(wMax / (2. * a)) - wMax / (wMax + 2. * a));
-}
-
 void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   if (&particle != fParticle) fTables.clear();  // they were the previous particle's
   fParticle = &particle;

@@ -67,13 +67,9 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   // Material tables built so far (those of the geometry's couples, and of any material queried).
   std::size_t GetNumberOfBuiltTables() const;
 
-  // Screened-Rutherford transport cross section per atom [mm2] (used to build the tables).
-  // nucleons: mass number A of the element (sets the nuclear radius).
-  static G4double TransportCrossSectionPerAtom(G4int Z, G4double nucleons,
-                                               G4double kineticEnergy, G4double mass,
-                                               G4double charge);
   // Screening a and largest w = 1 - cos theta of the screened Rutherford cross section
-  // dsigma/dw = c / (w + 2a)^2 per atom; returns c [mm2].
+  // dsigma/dw = c / (w + 2a)^2 per atom; returns c [mm2]. nucleons: mass number A of the
+  // element (sets the nuclear radius).
   static G4double ScreeningPerAtom(G4int Z, G4double nucleons, G4double kineticEnergy,
                                    G4double mass, G4double charge, G4double& screening,
                                    G4double& wMax);
