@@ -14,24 +14,6 @@
 
 namespace tracking_target {
 
-class HalfSpace : public G4VUserDetectorConstruction {
- public:
-  explicit HalfSpace(const std::string& material) : fMaterial(material) {}
-  G4VPhysicalVolume* Construct() override {
-    G4NistManager* nist = G4NistManager::Instance();
-    auto* world = new G4LogicalVolume(new G4Box("World", 2. * m, 2. * m, 2. * m),
-                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
-    auto* worldPv = new G4PVPlacement(nullptr, G4ThreeVector(), world, "World", nullptr, false, 0);
-    auto* target = new G4LogicalVolume(new G4Box("Target", 0.9 * m, 1.9 * m, 1.9 * m),
-                                       nist->FindOrBuildMaterial(fMaterial), "Target");
-    new G4PVPlacement(nullptr, G4ThreeVector(0.9 * m, 0., 0.), target, "Target", world, false, 0);
-    return worldPv;
-  }
-
- private:
-  std::string fMaterial;  // NIST name of the target material
-};
-
 // A slab filling x in [0, thickness] and |y|, |z| < 1.9 m in the same vacuum world: the foil of a
 // transmission measurement.
 class Slab : public G4VUserDetectorConstruction {
@@ -53,6 +35,12 @@ class Slab : public G4VUserDetectorConstruction {
  private:
   std::string fMaterial;
   G4double fThickness;  // [mm]
+};
+
+// The half-space: a slab 1.8 m thick.
+class HalfSpace : public Slab {
+ public:
+  explicit HalfSpace(const std::string& material) : Slab(material, 1.8 * m) {}
 };
 
 }  // namespace tracking_target
