@@ -217,6 +217,13 @@ G4double BetheScaled(const G4EmLossMaterial& mat, G4double T, G4double mass, G4d
   return CLHEP::twopi_mc2_rcl2 * z * z * mat.electronDensity / beta2 * l;
 }
 
+// beta^2 of a particle of kinetic energy T and mass m
+G4double Beta2(G4double T, G4double mass)
+{
+  const G4double tau = T / mass;
+  return tau * (tau + 2.) / ((tau + 1.) * (tau + 1.));
+}
+
 // Amplitude of the outer-shell (M and beyond) correction. Bichsel multiplies the scaled L-shell
 // function by factors V_M, V_N taken from measured stopping powers; here the amplitude is fixed
 // instead by continuity with the low-energy fit at the join, where that fit is still made from
@@ -226,8 +233,7 @@ G4double BetheScaled(const G4EmLossMaterial& mat, G4double T, G4double mass, G4d
 G4double ContinuityScale(const G4EmLossMaterial& mat, G4double tJoin, G4double mass, G4double z,
                          G4double fitAtJoin)
 {
-  const G4double tau = tJoin / mass;
-  const G4double beta2 = tau * (tau + 2.) / ((tau + 1.) * (tau + 1.));
+  const G4double beta2 = Beta2(tJoin, mass);
   const G4double outer = ShellCorrection(mat, beta2).outer;
   if (outer < 0.01) return -1.;
   const G4double bethe = BetheScaled(mat, tJoin, mass, z, MaxSecondaryEnergy(tJoin, mass), 1.);
@@ -305,16 +311,15 @@ G4double NeighbourOuterScale(const G4EmLossMaterial& mat)
 G4double ProtonJoinEnergy(const G4EmLossMaterial& mat)
 {
   const G4double kProtonJoinLow = 0.5 * CLHEP::MeV;
-  const G4double tau = kProtonJoin / kProtonMass;
-  const G4double beta2 = tau * (tau + 2.) / ((tau + 1.) * (tau + 1.));
-  if (mat.elements.empty() || ShellCorrection(mat, beta2).outer >= 0.01) return kProtonJoin;
+  if (mat.elements.empty() || ShellCorrection(mat, Beta2(kProtonJoin, kProtonMass)).outer >= 0.01) {
+    return kProtonJoin;
+  }
   constexpr G4int kScan = 40;
   G4double best = kProtonJoin, bestMismatch = DBL_MAX;
   for (G4int i = 0; i <= kScan; ++i) {
     const G4double t = kProtonJoinLow * std::pow(kProtonJoin / kProtonJoinLow, G4double(i) / kScan);
-    const G4double taut = t / kProtonMass;
     // the amplitude stays unfitted at the join itself too
-    if (ShellCorrection(mat, taut * (taut + 2.) / ((taut + 1.) * (taut + 1.))).outer >= 0.01) continue;
+    if (ShellCorrection(mat, Beta2(t, kProtonMass)).outer >= 0.01) continue;
     const G4double bethe = BetheScaled(mat, t, kProtonMass, 1., MaxSecondaryEnergy(t, kProtonMass), 1.);
     const G4double mismatch = std::abs(ProtonFitDEDX(mat, t) / bethe - 1.);
     if (mismatch < bestMismatch) {
