@@ -51,6 +51,13 @@ G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
   }
   y = std::clamp(y, 0.5 * (3. * k - x), 3. * k - 2. * x);
   const G4double c3 = x + y - 2. * k, c2 = k - x - c3;
+  if (k < 1e-3) {
+    // short step (every hadron step): exp(-K) to second order, the rest below k^3 / 6
+    const G4double i1 = x / 2. + c2 / 3. + c3 / 4.;
+    const G4double i2 = x * x / 3. + x * c2 / 2. + (c2 * c2 + 2. * x * c3) / 5. + c2 * c3 / 3. +
+                        c3 * c3 / 7.;
+    return t * (1. - i1 + 0.5 * i2);
+  }
   constexpr G4double du = 0.3872983346207417;  // sqrt(3/5) / 2
   constexpr G4double w0 = 8. / 18., w1 = 5. / 18.;
   auto f = [&](G4double u) { return std::exp(-u * (x + u * (c2 + u * c3))); };
@@ -546,18 +553,24 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   G4double k = fK;
   const G4bool early = z < fGeomLength * (1. - 1e-9);
   if (early) {
-    // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal
-    auto zOf = [&](G4double tt) {
-      G4double kk = 0.;
-      return Depth(tab, fLoc, fRange, fKappa, fLambda1, tt, kk);
-    };
+    // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal,
+    // by Newton on dz/dt = <cos theta> = e^-K(t) (Lewis) kept inside the bracket; where the
+    // update would leave it, the midpoint (geometric while it spans decades: vacuum)
     G4double lo = z, hi = fTrueLength;
-    for (int i = 0; i < 60 && hi - lo > 1e-9 * hi; ++i) {
-      // geometric midpoint while the bracket spans decades (vacuum: hi may be enormous)
-      const G4double mid = (hi > 4. * lo && lo > 0.) ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
-      if (zOf(mid) < z) lo = mid; else hi = mid;
+    G4double tt = std::clamp(z * fTrueLength / fGeomLength, lo, hi);
+    for (int i = 0; i < 60; ++i) {
+      G4double kk = 0.;
+      const G4double f = Depth(tab, fLoc, fRange, fKappa, fLambda1, tt, kk) - z;
+      if (f < 0.) lo = tt; else hi = tt;
+      G4double next = tt - f * std::exp(std::min(kk, 50.));
+      if (!(next > lo && next < hi)) {
+        next = (hi > 4. * lo && lo > 0.) ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+      }
+      const G4bool done = std::abs(next - tt) <= 1e-10 * tt || hi - lo <= 1e-9 * hi;
+      tt = next;
+      if (done) break;
     }
-    t = 0.5 * (lo + hi);
+    t = tt;
     k = K(tab, fLoc, fRange, fKappa, t);
   } else if (z > fGeomLength * (1. + 1e-9)) {
     t = z;  // should not happen; never shorten below the geometric length
