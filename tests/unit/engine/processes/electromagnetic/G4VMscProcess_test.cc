@@ -83,3 +83,26 @@ TEST(MscStepMoments, LongStepsKeepLewisMeanCosineAndDepth) {
                 sumCos / kSamples, std::exp(-k));
   }
 }
+
+// Short steps (K below 1e-3) take their depth from a series instead of the quadrature: at the
+// switch the two must give the same loss of depth to scattering, 1 - <z>/t ~ K/2, relative to
+// itself to 1e-6 (the series leaves out about K^2 / 12 of it; a wrong term shows as a jump far larger).
+TEST(MscStepMoments, ShortStepDepthIsContinuousAtTheSeriesSwitch) {
+  G4eMultipleScattering msc;
+  msc.BuildPhysicsTable(*G4Electron::Definition());
+  for (const char* material : {"G4_Al", "G4_Pb"}) {
+    const G4Material* m = G4NistManager::Instance()->FindOrBuildMaterial(material);
+    ASSERT_NE(m, nullptr);
+    for (G4double e : {0.1 * MeV, 1. * MeV, 20. * MeV}) {
+      G4double lo = 0., hi = 0.01 * msc.GetTransportMeanFreePath(m, e);
+      for (int i = 0; i < 200; ++i) {
+        const G4double mid = 0.5 * (lo + hi);
+        (msc.GetTransportLengths(m, e, mid) < 1e-3 ? lo : hi) = mid;
+      }
+      const G4double below = 1. - msc.GetMeanDepth(m, e, lo) / lo;
+      const G4double above = 1. - msc.GetMeanDepth(m, e, hi) / hi;
+      ASSERT_GT(above, 0.);
+      EXPECT_NEAR(below / above, 1., 1e-6) << material << " " << e << " MeV";
+    }
+  }
+}
