@@ -7,6 +7,7 @@
 
 #include "G4EmCoulombCorrection.hh"
 #include "G4PhysicalConstants.hh"
+#include "G4Pow.hh"
 #include "G4SystemOfUnits.hh"
 
 namespace G4EmBrem {
@@ -103,12 +104,12 @@ G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* 
   const G4double ep = e - k;  // after
   if (k <= 0. || ep <= me) return 0.;
   const G4double y = k / e;
-  const G4double z13 = std::cbrt(G4double(Z));
+  const G4double z13 = G4Pow::GetInstance()->Z13(Z);
   G4double dL = 0., dLp = 0.;
   RadiationLogShifts(Z, z13, dL, dLp);
   const G4double g = 100. * me * k / (e * ep * z13) * std::exp(dL);
   const G4double eps = 100. * me * k / (e * ep * z13 * z13) * std::exp(dLp);
-  const G4double lnZ = std::log(G4double(Z));
+  const G4double lnZ = G4Pow::GetInstance()->logZ(Z);
   const G4double phi1 = 20.863 + 4. * dL - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
                         4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
   const G4double phi12 = (2. / 3.) / (1. + 6.5 * g + 6. * g * g);
@@ -213,10 +214,10 @@ G4double HighEnergyBound(G4int Z)
 {
   // TsaiXS at g = eps = 0 (phi1, psi1 largest, phi12 = psi12 = 2/3), with the y-polynomials at
   // their largest on 0 < y < 1 (4/3 and 1)
-  const G4double z13 = std::cbrt(G4double(Z));
+  const G4double z13 = G4Pow::GetInstance()->Z13(Z);
   G4double dL = 0., dLp = 0.;
   RadiationLogShifts(Z, z13, dL, dLp);
-  const G4double lnZ = std::log(G4double(Z));
+  const G4double lnZ = G4Pow::GetInstance()->logZ(Z);
   const G4double zz = G4double(Z) * Z;
   const G4double nucl = std::max(zz * (0.25 * (20.863 + 4. * dL) - lnZ / 3. - G4EmCoulombCorrection(Z)), 0.);
   const G4double elec = std::max(Z * (0.25 * (28.340 + 4. * dLp) - 2. * lnZ / 3.), 0.);

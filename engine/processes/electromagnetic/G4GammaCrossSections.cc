@@ -7,6 +7,7 @@
 
 #include "G4EmCoulombCorrection.hh"
 #include "G4PhysicalConstants.hh"
+#include "G4Pow.hh"
 #include "G4SystemOfUnits.hh"
 
 namespace G4GammaCrossSections {
@@ -189,8 +190,8 @@ G4double BetheHeitlerSpectrum(G4double k, G4double ep) {
 G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear) {
   const G4double eps0 = electron_mass_c2 / energy;
   if (eps <= eps0 || eps >= 1. - eps0) return 0.;
-  const G4double lnZ = std::log(static_cast<G4double>(Z));
-  const G4double z3 = std::cbrt(static_cast<G4double>(Z));
+  const G4double lnZ = G4Pow::GetInstance()->logZ(Z);
+  const G4double z3 = G4Pow::GetInstance()->Z13(Z);
   const G4double x = eps * (1. - eps);
   const G4double a = eps * eps + (1. - eps) * (1. - eps);
   G4double v = 0.;

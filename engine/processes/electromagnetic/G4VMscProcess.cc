@@ -16,6 +16,7 @@
 #include "G4ParticleDefinition.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4PhysicalConstants.hh"
+#include "G4Pow.hh"
 #include "G4Step.hh"
 #include "G4StepPoint.hh"
 #include "G4SystemOfUnits.hh"
@@ -169,7 +170,7 @@ G4double G4VMscProcess::ScreeningPerAtom(G4int Z, G4double nucleons, G4double T,
   const G4double beta2 = pc2 / (etot * etot);
   const G4double pbc = pc2 / etot;  // p beta c
   // Moliere's screening parameter with the Thomas-Fermi radius 0.885 a0 Z^-1/3
-  const G4double aTF = 0.88534 * Bohr_radius / std::cbrt(static_cast<G4double>(Z));
+  const G4double aTF = 0.88534 * Bohr_radius / G4Pow::GetInstance()->Z13(Z);
   const G4double az = fine_structure_const * Z * charge;
   screening = hbarc * hbarc / (4. * pc2 * aTF * aTF) * (1.13 + 3.76 * az * az / beta2);
   // the nucleus is not a point: no scattering beyond the momentum transfer hbar / R_N, which

@@ -1,7 +1,8 @@
 #include "G4NuclearMassTable.hh"
 
-#include <array>
 #include <cmath>
+
+#include "G4Pow.hh"
 
 G4bool G4NuclearMassTable::IsLightParticle(G4int Z, G4int A) {
   return (A == 1 && (Z == 0 || Z == 1)) || (A == 2 && Z == 1) || (A == 3 && (Z == 1 || Z == 2)) ||
@@ -9,17 +10,6 @@ G4bool G4NuclearMassTable::IsLightParticle(G4int Z, G4int A) {
 }
 
 namespace {
-constexpr G4int kCubeRoots = 512;
-
-const std::array<G4double, kCubeRoots>& CubeRoots() {
-  static const std::array<G4double, kCubeRoots> table = [] {
-    std::array<G4double, kCubeRoots> t{};
-    for (G4int a = 0; a < kCubeRoots; ++a) t[std::size_t(a)] = std::cbrt(static_cast<G4double>(a));
-    return t;
-  }();
-  return table;
-}
-
 // The cascade and evaporation ask for the same few hundred nuclei over and over: a small
 // direct-mapped cache of the formula's results (the cube root and square root dominate it).
 struct BindingSlot {
@@ -41,10 +31,7 @@ G4double ComputeBinding(G4int Z, G4int A) {
 }
 }  // namespace
 
-G4double G4NuclearMassTable::CubeRoot(G4int A) {
-  if (A < 0 || A >= kCubeRoots) return std::cbrt(static_cast<G4double>(A));
-  return CubeRoots()[std::size_t(A)];
-}
+G4double G4NuclearMassTable::CubeRoot(G4int A) { return G4Pow::GetInstance()->Z13(A); }
 
 G4double G4NuclearMassTable::WeizsaeckerBinding(G4int Z, G4int A) {
   if (Z < 0 || A < 1 || Z >= 256 || A >= 1024) return ComputeBinding(Z, A);
