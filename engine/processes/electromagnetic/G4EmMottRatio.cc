@@ -137,16 +137,16 @@ void ExcessMoments(const G4double* r, G4double a, G4double* out) {
   out[0] = 0.;
   G4double sum = 0., prev = f(sNode);
   G4int j = 1;
+  G4double lnUj = 2. * std::log(G4double(j) / kPoints);
   for (G4int i = 1; i <= kSteps && j <= kPoints; ++i) {
     const G4double x0 = lo + (i - 1) * h, x1 = lo + i * h;
     sNode = i == kSteps ? 1. : sNode * ratio;
     const G4double cur = f(sNode), step = 0.5 * h * (prev + cur);
     // the points u_j that fall inside this trapezoid
-    while (j <= kPoints) {
-      const G4double lnUj = 2. * std::log(G4double(j) / kPoints);
-      if (lnUj > x1 + 1e-12) break;
+    while (j <= kPoints && lnUj <= x1 + 1e-12) {
       out[j] = sum + step * std::clamp((lnUj - x0) / h, 0., 1.);
       ++j;
+      lnUj = 2. * std::log(G4double(j) / kPoints);
     }
     sum += step;
     prev = cur;

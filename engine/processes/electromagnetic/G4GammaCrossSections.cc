@@ -41,12 +41,13 @@ G4double Phi1(G4double g) {
   return 20.863 - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
          4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
 }
-G4double Phi2(G4double g) { return Phi1(g) - 2. / 3. / (1. + 6.5 * g + 6. * g * g); }
+// phi2 and psi2 from phi1 and psi1 already at hand (one evaluation of the logarithms)
+G4double Phi2(G4double g, G4double phi1) { return phi1 - 2. / 3. / (1. + 6.5 * g + 6. * g * g); }
 G4double Psi1(G4double e) {
   return 28.340 - 2. * std::log(1. + std::pow(3.621 * e, 2)) -
          4. * (1. - 0.7 * std::exp(-8. * e) - 0.3 * std::exp(-29.2 * e));
 }
-G4double Psi2(G4double e) { return Psi1(e) - 2. / 3. / (1. + 40. * e + 400. * e * e); }
+G4double Psi2(G4double e, G4double psi1) { return psi1 - 2. / 3. / (1. + 40. * e + 400. * e * e); }
 
 // 32-point Gauss-Legendre nodes and weights on [-1, 1] (symmetric half).
 constexpr G4double kGx[16] = {0.0483076656877383, 0.1444719615827965, 0.2392873622521371,
@@ -198,13 +199,15 @@ G4double PairDifferential(G4int Z, G4double energy, G4double eps, G4bool nuclear
   if (nuclear) {
     const G4double g = 100. * eps0 / (x * z3);
     const G4double f = CoulombWeight(1. / eps0) * G4EmCoulombCorrection(Z);
-    const G4double t1 = Phi1(g) - 4. / 3. * lnZ - 4. * f;
-    const G4double t2 = Phi2(g) - 4. / 3. * lnZ - 4. * f;
+    const G4double phi1 = Phi1(g);
+    const G4double t1 = phi1 - 4. / 3. * lnZ - 4. * f;
+    const G4double t2 = Phi2(g, phi1) - 4. / 3. * lnZ - 4. * f;
     v = Z * Z * (a * t1 + 2. / 3. * x * t2);
   } else {
     const G4double e = 100. * eps0 / (x * z3 * z3);
-    const G4double t1 = Psi1(e) - 8. / 3. * lnZ;
-    const G4double t2 = Psi2(e) - 8. / 3. * lnZ;
+    const G4double psi1 = Psi1(e);
+    const G4double t1 = psi1 - 8. / 3. * lnZ;
+    const G4double t2 = Psi2(e, psi1) - 8. / 3. * lnZ;
     v = Z * (a * t1 + 2. / 3. * x * t2);
   }
   return std::max(0., v) * fine_structure_const * classic_electr_radius * classic_electr_radius;
