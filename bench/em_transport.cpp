@@ -4,12 +4,17 @@
 // whole-process time includes the engine's start-up and table building as a user sees it.
 // Reported: whole-process time, time in the event loop, table building (Initialize), steps/s and
 // steps per primary (secondaries' steps included), which tells a slower step from more steps.
+// Each job runs on one thread and, as "threads", with its primaries shared out among all the
+// machine's cores (the engine's threaded run).
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +28,9 @@
 #include "G4ParticleTable.hh"
 #include "G4RunManager.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4UserRunAction.hh"
 #include "G4UserSteppingAction.hh"
+#include "G4VUserActionInitialization.hh"
 #include "G4VUserDetectorConstruction.hh"
 #include "G4VUserPrimaryGeneratorAction.hh"
 
@@ -35,6 +42,7 @@ struct Job {
   const char* particle;
   G4double energy;  // [MeV]
   const char* material;
+  G4int threads = 1;
 };
 
 class HalfSpace : public G4VUserDetectorConstruction {
@@ -80,6 +88,26 @@ class StepCounter : public G4UserSteppingAction {
   long steps = 0;
 };
 
+// Threaded: one counter per worker, added up when its share of the run ends.
+std::atomic<long> gSteps{0};
+class WorkerSteps : public G4UserRunAction {
+ public:
+  explicit WorkerSteps(const StepCounter* counter) : fCounter(counter) {}
+  void EndOfRunAction(const G4Run*) override { gSteps += fCounter->steps; }
+
+ private:
+  const StepCounter* fCounter;
+};
+class Actions : public G4VUserActionInitialization {
+ public:
+  void Build() const override
+  {
+    auto* counter = new StepCounter;
+    SetUserAction(counter);
+    SetUserAction(new WorkerSteps(counter));
+  }
+};
+
 struct Timings {
   double init = 0., loop = 0., steps = 0.;
 };
@@ -94,7 +122,12 @@ struct Timings {
   rm->SetUserInitialization(new FTFP_BERT(0));
   rm->SetUserAction(new Beam(job));
   auto* counter = new StepCounter;
-  rm->SetUserAction(counter);
+  if (job.threads > 1) {
+    rm->SetNumberOfThreads(job.threads);
+    rm->SetUserInitialization(new Actions);
+  } else {
+    rm->SetUserAction(counter);
+  }
   const auto t0 = clock::now();
   rm->Initialize();
   const auto t1 = clock::now();
@@ -102,7 +135,7 @@ struct Timings {
   const auto t2 = clock::now();
   t.init = std::chrono::duration<double>(t1 - t0).count();
   t.loop = std::chrono::duration<double>(t2 - t1).count();
-  t.steps = double(counter->steps);
+  t.steps = double(job.threads > 1 ? gSteps.load() : counter->steps);
   if (::write(fd, &t, sizeof t) != ssize_t(sizeof t)) ::_exit(2);
   ::_exit(0);
 }
@@ -150,6 +183,17 @@ BENCHMARK_CAPTURE(EmTransport, proton_100MeV_Pb, Job{"proton", 100., "G4_Pb"})
 BENCHMARK_CAPTURE(EmTransport, electron_10MeV_Al, Job{"e-", 10., "G4_Al"})
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(EmTransport, electron_10MeV_Pb, Job{"e-", 10., "G4_Pb"})
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+
+const G4int kCores = G4int(std::max(1u, std::thread::hardware_concurrency()));
+BENCHMARK_CAPTURE(EmTransport, proton_100MeV_Al_threads, Job{"proton", 100., "G4_Al", kCores})
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(EmTransport, proton_100MeV_Pb_threads, Job{"proton", 100., "G4_Pb", kCores})
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(EmTransport, electron_10MeV_Al_threads, Job{"e-", 10., "G4_Al", kCores})
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(EmTransport, electron_10MeV_Pb_threads, Job{"e-", 10., "G4_Pb", kCores})
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

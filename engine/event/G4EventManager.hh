@@ -3,10 +3,21 @@
 // made), collects trajectories, and calls the user event action around it all.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "G4Types.hh"
 
 class G4Event;
+class G4PrimaryParticle;
+class G4PrimaryVertex;
+class G4VTrajectory;
+namespace CLHEP {
+class HepRandomEngine;
+}
 class G4StackManager;
+class G4Track;
 class G4TrackingManager;
 class G4UserEventAction;
 class G4UserSteppingAction;
@@ -14,7 +25,7 @@ class G4UserTrackingAction;
 
 class G4EventManager {
  public:
-  // Null until the run manager exists.
+  // Null until the run manager exists; on a worker thread of a threaded run, the worker's.
   static G4EventManager* GetEventManager();
 
   G4EventManager();
@@ -23,6 +34,30 @@ class G4EventManager {
   G4EventManager& operator=(const G4EventManager&) = delete;
 
   void ProcessOneEvent(G4Event* event);
+
+  // An event whose primaries several threads share out. The master fills it; each worker's
+  // event manager then calls ProcessSharedEvent on its own thread.
+  struct SharedEvent {
+    struct Primary {
+      const G4PrimaryVertex* vertex;
+      G4PrimaryParticle* particle;
+    };
+    G4Event* event = nullptr;
+    std::vector<Primary> primaries;  // in vertex order; primary i becomes track i + 1
+    std::uint64_t seed = 0;          // of the event; primary i draws from a stream of (seed, i)
+    std::atomic<std::size_t> next{0};
+    std::atomic<G4int> nextTrackID{0};  // the last ID given out
+    std::atomic<G4int> outside{0};      // primaries that start outside the world
+    std::atomic<bool> abort{false};
+  };
+  // This thread's share: takes primaries until none is left, each tracked with all its
+  // descendants, drawing from engine reseeded for it, so that a primary's history does not
+  // depend on the thread or the order. Trajectories go to trajectories (the caller merges).
+  void ProcessSharedEvent(SharedEvent& shared, CLHEP::HepRandomEngine& engine,
+                          std::vector<G4VTrajectory*>& trajectories);
+  // Reseeds engine with the stream of primary index of an event seeded with seed.
+  static void SeedPrimaryStream(CLHEP::HepRandomEngine& engine, std::uint64_t seed,
+                                std::size_t index);
   // Stops the event after the current step; the stack is emptied.
   void AbortCurrentEvent();
 
@@ -41,12 +76,18 @@ class G4EventManager {
 
  private:
   void StackPrimaries(G4Event* event);
+  // Tracks what is on the stack until it is empty; trajectories to the event, or to collect.
+  void TrackStack(G4Event* event, std::vector<G4VTrajectory*>* collect,
+                  std::atomic<G4int>* sharedTrackID);
+  void DiscardEventState();
 
   static G4EventManager* fInstance;
+  static thread_local G4EventManager* fWorkerInstance;  // a worker thread's own
   G4TrackingManager* fTrackingManager;
   G4StackManager* fStackManager;
   G4UserEventAction* fUserEventAction = nullptr;
   G4Event* fCurrentEvent = nullptr;
+  G4Track* fCurrentTrack = nullptr;
   G4int fTrackIDCounter = 0;
   G4bool fAbort = false;
   G4int fVerbose = 0;

@@ -1,5 +1,7 @@
 #include "G4Navigator.hh"
 
+#include "G4Threading.hh"
+
 #include "G4LogicalVolume.hh"
 #include "G4VPhysicalVolume.hh"
 #include "G4VSolid.hh"
@@ -139,7 +141,13 @@ G4VPhysicalVolume* G4Navigator::GetCurrentVolume() const {
   return fPath.empty() ? nullptr : fPath.back().volume;
 }
 
+// A worker thread has its own: a navigator keeps the state of the track it follows. Every
+// other thread shares the master's.
 G4TransportationManager* G4TransportationManager::GetTransportationManager() {
+  if (G4Threading::IsWorkerThread()) {
+    static thread_local G4TransportationManager worker;
+    return &worker;
+  }
   static G4TransportationManager instance;
   return &instance;
 }

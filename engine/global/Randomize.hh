@@ -1,7 +1,39 @@
 // Random numbers come from CLHEP's static engine with its default type and seed, so a fresh
-// process repeats the same sequence.
+// process repeats the same sequence. A worker thread of a threaded run draws from an engine of
+// its own instead (SetThreadEngine), reseeded for every primary so that the result does not
+// depend on which thread tracked it.
 #pragma once
 
 #include <CLHEP/Random/Randomize.h>
 
-#define G4UniformRand() CLHEP::HepRandom::getTheEngine()->flat()
+#include <cmath>
+
+namespace G4Random {
+namespace detail {
+inline thread_local CLHEP::HepRandomEngine* tThreadEngine = nullptr;
+}
+inline CLHEP::HepRandomEngine* getTheEngine()
+{
+  CLHEP::HepRandomEngine* engine = detail::tThreadEngine;
+  return engine != nullptr ? engine : CLHEP::HepRandom::getTheEngine();
+}
+// Null gives the thread back to the process-wide engine; the caller owns the engine.
+inline void SetThreadEngine(CLHEP::HepRandomEngine* engine) { detail::tThreadEngine = engine; }
+// A standard normal variate. On the process-wide engine, the library's (which keeps the second
+// value of each pair in a static); on a thread's own engine, a polar pair with the second value
+// dropped, so that nothing passes between threads or between the streams of two primaries.
+inline double Gauss()
+{
+  CLHEP::HepRandomEngine* engine = detail::tThreadEngine;
+  if (engine == nullptr) return CLHEP::RandGauss::shoot();
+  double u, v, r2;
+  do {
+    u = 2. * engine->flat() - 1.;
+    v = 2. * engine->flat() - 1.;
+    r2 = u * u + v * v;
+  } while (r2 >= 1. || r2 == 0.);
+  return u * std::sqrt(-2. * std::log(r2) / r2);
+}
+}  // namespace G4Random
+
+#define G4UniformRand() G4Random::getTheEngine()->flat()

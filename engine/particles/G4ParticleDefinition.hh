@@ -2,6 +2,8 @@
 // the physics list attached to it. Definitions live for the whole process in G4ParticleTable.
 #pragma once
 
+#include <vector>
+
 #include "G4Types.hh"
 
 class G4ProcessManager;
@@ -36,8 +38,16 @@ class G4ParticleDefinition {
   G4bool IsShortLived() const { return false; }
 
   // Ions made on demand share the process manager of "GenericIon", as the toolkit arranges.
+  // On a worker thread of a threaded run, the worker's own manager (its copies of the
+  // processes, which keep per-track state).
   G4ProcessManager* GetProcessManager() const;
   void SetProcessManager(G4ProcessManager* manager) { fProcessManager = manager; }
+  // The master's manager, whatever the thread.
+  G4ProcessManager* GetMasterProcessManager() const { return fProcessManager; }
+  // Index of this definition among all made, for per-thread tables.
+  G4int GetInstanceID() const { return fInstanceID; }
+  // The calling thread's managers by instance ID; null gives the thread the master's.
+  static void SetThreadProcessManagers(const std::vector<G4ProcessManager*>* managers);
 
   G4ParticleTable* GetParticleTable() const;
   void DumpTable() const;
@@ -57,4 +67,5 @@ class G4ParticleDefinition {
   G4double fLifeTime;    // [ns], negative when stable
   G4bool fIsGeneralIon = false;
   G4ProcessManager* fProcessManager = nullptr;
+  G4int fInstanceID;
 };

@@ -1,6 +1,8 @@
 // The physics-list bases: construction once, transportation for every particle, cuts and the
 // building of physics tables.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "G4Alpha.hh"
 #include "G4Deuteron.hh"
@@ -16,6 +18,7 @@
 #include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4Threading.hh"
 #include "G4Transportation.hh"
 #include "G4Triton.hh"
 #include "G4VModularPhysicsList.hh"
@@ -123,12 +126,32 @@ void G4VUserPhysicsList::BuildPhysicsTable() {
       process->PreparePhysicsTable(*particle);
     }
   }
+  // Processes whose tables depend on nothing but their own are built at once on the free cores
+  // (the bulk of the start-up time); the others after them, in order, on this thread.
+  std::vector<std::pair<G4VProcess*, std::vector<const G4ParticleDefinition*>>> together;
+  std::vector<std::pair<G4VProcess*, const G4ParticleDefinition*>> inOrder;
   it->reset();
   while ((*it)()) {
     G4ParticleDefinition* particle = it->value();
-    if (particle->IsGeneralIon()) continue;
-    BuildPhysicsTable(particle);
+    if (particle->IsGeneralIon() || particle->GetProcessManager() == nullptr) continue;
+    for (G4VProcess* process : *particle->GetProcessManager()->GetProcessList()) {
+      if (!process->CanBuildTablesConcurrently()) {
+        inOrder.emplace_back(process, particle);
+        continue;
+      }
+      // a process shared by several particles builds for them in turn
+      auto same = std::find_if(together.begin(), together.end(),
+                               [process](const auto& entry) { return entry.first == process; });
+      if (same == together.end()) same = together.insert(together.end(), {process, {}});
+      same->second.push_back(particle);
+    }
   }
+  G4Threading::ForEachConcurrently(together.size(), [&together](std::size_t i) {
+    for (const G4ParticleDefinition* particle : together[i].second) {
+      together[i].first->BuildPhysicsTable(*particle);
+    }
+  });
+  for (const auto& [process, particle] : inOrder) process->BuildPhysicsTable(*particle);
 }
 
 void G4VUserPhysicsList::BuildPhysicsTable(const G4ParticleDefinition* particle) {

@@ -1,11 +1,35 @@
 #include "G4RunManager.hh"
 
+#include <CLHEP/Random/RanecuEngine.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "G4Event.hh"
 #include "G4EventManager.hh"
 #include "G4Exception.hh"
 #include "G4Navigator.hh"
 #include "G4ProductionCutsTable.hh"
+#include "G4ParticleDefinition.hh"
+#include "G4ParticleTable.hh"
+#include "G4PrimaryVertex.hh"
+#include "G4ProcessManager.hh"
 #include "G4Run.hh"
+#include "G4Threading.hh"
+#include "G4TrajectoryContainer.hh"
+#include "G4UserEventAction.hh"
+#include "G4UserSteppingAction.hh"
+#include "G4UserTrackingAction.hh"
+#include "G4VProcess.hh"
+#include "G4VTrajectory.hh"
+#include "G4VUserActionInitialization.hh"
+#include "Randomize.hh"
 #include "G4StateManager.hh"
 #include "G4TrackingManager.hh"
 #include "G4UserRunAction.hh"
@@ -44,6 +68,14 @@ void G4RunManager::SetUserInitialization(G4VUserPhysicsList* physicsList) {
   if (physicsList != fPhysicsList) fPhysicsModified = true;
   fPhysicsList = physicsList;
 }
+
+void G4RunManager::SetUserInitialization(G4VUserActionInitialization* actions) {
+  fActionInit = actions;
+  fBuiltForMaster = false;
+  fBuiltSequential = false;
+}
+
+void G4RunManager::SetNumberOfThreads(G4int n) { fThreads = std::max(1, n); }
 
 void G4RunManager::SetUserAction(G4VUserPrimaryGeneratorAction* action) { fGenerator = action; }
 void G4RunManager::SetUserAction(G4UserSteppingAction* action) {
@@ -155,6 +187,8 @@ void G4RunManager::BeamOn(G4int numberOfEvents, const char*, G4int) {
                     .c_str());
   }
   if (numberOfEvents <= 0) return;
+  const G4bool threaded = fThreads > 1 && fActionInit != nullptr;
+  BuildActions(threaded);
   if (fGenerator == nullptr) {
     G4Exception("G4RunManager::BeamOn", "RUN302", RunMustBeAborted,
                 "no primary generator action was given (SetUserAction)");
@@ -165,7 +199,11 @@ void G4RunManager::BeamOn(G4int numberOfEvents, const char*, G4int) {
   fCurrentRun->SetNumberOfEventToBeProcessed(numberOfEvents);
   try {
     if (fRunAction != nullptr) fRunAction->BeginOfRunAction(fCurrentRun);
-    ProcessEvents(numberOfEvents);
+    if (threaded) {
+      ProcessEventsThreaded(numberOfEvents);
+    } else {
+      ProcessEvents(numberOfEvents);
+    }
     if (fRunAction != nullptr) fRunAction->EndOfRunAction(fCurrentRun);
   } catch (...) {
     delete fCurrentEvent;
@@ -197,9 +235,327 @@ void G4RunManager::ProcessEvents(G4int numberOfEvents) {
   }
 }
 
-void G4RunManager::AbortRun(G4bool softAbort) {
-  fRunAborted = true;
-  if (!softAbort) fEventManager->AbortCurrentEvent();
+// ---------------------------------------------------------------------------------------------
+// Threaded runs
+
+namespace {
+// The worker being built: where G4VUserActionInitialization::SetUserAction puts the actions.
+struct WorkerActions {
+  G4UserRunAction* run = nullptr;
+  G4UserEventAction* event = nullptr;
+  G4UserTrackingAction* tracking = nullptr;
+  G4UserSteppingAction* stepping = nullptr;
+  G4VUserPrimaryGeneratorAction* generator = nullptr;  // not used; deleted with the rest
+};
+thread_local WorkerActions* tBuilding = nullptr;
+}  // namespace
+
+void G4VUserActionInitialization::SetUserAction(G4VUserPrimaryGeneratorAction* action) const {
+  if (tBuilding != nullptr) {
+    tBuilding->generator = action;
+  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
+    rm->SetUserAction(action);
+  }
+}
+void G4VUserActionInitialization::SetUserAction(G4UserRunAction* action) const {
+  if (tBuilding != nullptr) {
+    tBuilding->run = action;
+  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
+    rm->SetUserAction(action);
+  }
+}
+void G4VUserActionInitialization::SetUserAction(G4UserEventAction* action) const {
+  if (tBuilding != nullptr) {
+    tBuilding->event = action;
+  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
+    rm->SetUserAction(action);
+  }
+}
+void G4VUserActionInitialization::SetUserAction(G4UserTrackingAction* action) const {
+  if (tBuilding != nullptr) {
+    tBuilding->tracking = action;
+  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
+    rm->SetUserAction(action);
+  }
+}
+void G4VUserActionInitialization::SetUserAction(G4UserSteppingAction* action) const {
+  if (tBuilding != nullptr) {
+    tBuilding->stepping = action;
+  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
+    rm->SetUserAction(action);
+  }
 }
 
-void G4RunManager::AbortEvent() { fEventManager->AbortCurrentEvent(); }
+// The threads of one threaded run. The master hands out one event at a time (a generation
+// number under the lock) and waits until every worker has finished its share.
+struct G4RunManager::Workers {
+  G4VPhysicalVolume* world = nullptr;
+  const G4VUserActionInitialization* actions = nullptr;
+  const G4Run* run = nullptr;
+  G4int storeTrajectory = 0;
+
+  std::mutex lock;
+  std::condition_variable wake;     // workers wait here for an event or the end
+  std::condition_variable settled;  // the master waits here
+  G4int ready = 0;                  // workers set up (or failed)
+  G4int finished = 0;               // workers done with the current event
+  G4int generation = 0;             // events handed out
+  G4bool stop = false;
+  G4EventManager::SharedEvent* shared = nullptr;
+  std::vector<G4VTrajectory*> trajectories;  // of the current event, from all workers
+  std::exception_ptr failure;                // the first exception of any worker
+  std::vector<std::thread> threads;
+  // one per worker, made here: the library's engine constructor counts instances in a static
+  std::vector<std::unique_ptr<CLHEP::RanecuEngine>> engines;
+
+  void Fail(std::exception_ptr error) {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!failure) failure = error;
+    if (shared != nullptr) shared->abort = true;
+  }
+
+  void Main(CLHEP::HepRandomEngine& engine) {
+    G4Threading::SetWorkerThread(true);
+    G4Random::SetThreadEngine(&engine);
+    G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking()->SetWorldVolume(
+        world);
+    std::vector<G4ProcessManager*> managers;
+    WorkerActions built;
+    G4EventManager* eventManager = nullptr;
+    G4bool setUp = false;
+    try {
+      // Copies of the master's processes, one per process (shared ones stay shared).
+      G4ParticleTable* table = G4ParticleTable::GetParticleTable();
+      std::map<const G4VProcess*, G4VProcess*> copies;
+      for (G4int i = 0; i < table->entries(); ++i) {
+        const G4ParticleDefinition* particle = table->GetParticle(i);
+        const G4ProcessManager* master = particle->GetMasterProcessManager();
+        if (master == nullptr) continue;
+        const auto id = static_cast<std::size_t>(particle->GetInstanceID());
+        if (managers.size() <= id) managers.resize(id + 1, nullptr);
+        managers[id] = master->MakeWorkerCopy(copies);
+        if (managers[id] == nullptr) {
+          G4String which = "?";
+          for (const G4VProcess* process : *master->GetProcessList()) {
+            if (copies.count(process) == 0) which = process->GetProcessName();
+          }
+          G4Exception("G4RunManager::BeamOn", "RUN501", RunMustBeAborted,
+                      ("process \"" + which + "\" of " + particle->GetParticleName() +
+                       " cannot be copied to a worker thread; run with one thread "
+                       "(SetNumberOfThreads(1))")
+                          .c_str());
+        }
+      }
+      G4ParticleDefinition::SetThreadProcessManagers(&managers);
+      eventManager = new G4EventManager();
+      eventManager->GetTrackingManager()->SetStoreTrajectory(storeTrajectory);
+      tBuilding = &built;
+      actions->Build();
+      tBuilding = nullptr;
+      if (built.event != nullptr) eventManager->SetUserAction(built.event);
+      if (built.tracking != nullptr) eventManager->SetUserAction(built.tracking);
+      if (built.stepping != nullptr) eventManager->SetUserAction(built.stepping);
+      if (built.run != nullptr) built.run->BeginOfRunAction(run);
+      setUp = true;
+    } catch (...) {
+      tBuilding = nullptr;
+      Fail(std::current_exception());
+    }
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      ++ready;
+    }
+    settled.notify_all();
+
+    G4int seen = 0;
+    for (;;) {
+      G4EventManager::SharedEvent* event = nullptr;
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        wake.wait(guard, [&] { return stop || generation != seen; });
+        if (generation == seen) break;  // stopped
+        seen = generation;
+        event = shared;
+      }
+      std::vector<G4VTrajectory*> mine;
+      if (setUp) {
+        try {
+          eventManager->ProcessSharedEvent(*event, engine, mine);
+        } catch (...) {
+          Fail(std::current_exception());
+        }
+      }
+      {
+        const std::lock_guard<std::mutex> guard(lock);
+        trajectories.insert(trajectories.end(), mine.begin(), mine.end());
+        ++finished;
+      }
+      settled.notify_all();
+    }
+
+    try {
+      if (setUp && built.run != nullptr) built.run->EndOfRunAction(run);
+    } catch (...) {
+      Fail(std::current_exception());
+    }
+    delete eventManager;
+    delete built.run;
+    delete built.event;
+    delete built.tracking;
+    delete built.stepping;
+    delete built.generator;
+    G4ParticleDefinition::SetThreadProcessManagers(nullptr);
+    for (G4ProcessManager* manager : managers) delete manager;
+    G4Random::SetThreadEngine(nullptr);
+  }
+
+  // Ends every worker (after its end-of-run action) and waits for it.
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      stop = true;
+    }
+    wake.notify_all();
+    for (std::thread& thread : threads) {
+      if (thread.joinable()) thread.join();
+    }
+    threads.clear();
+  }
+
+  void RethrowFailure() {
+    std::exception_ptr error;
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      std::swap(error, failure);
+    }
+    if (error) std::rethrow_exception(error);
+  }
+};
+
+void G4RunManager::BuildActions(G4bool threaded) {
+  if (fActionInit == nullptr) return;
+  if (threaded && !fBuiltForMaster) {
+    fActionInit->BuildForMaster();
+    fBuiltForMaster = true;
+  } else if (!threaded && !fBuiltSequential) {
+    fActionInit->Build();
+    fBuiltSequential = true;
+  }
+}
+
+void G4RunManager::ProcessEventsThreaded(G4int numberOfEvents) {
+  Workers workers;
+  workers.world = fWorld;
+  workers.actions = fActionInit;
+  workers.run = fCurrentRun;
+  workers.storeTrajectory = fEventManager->GetTrackingManager()->GetStoreTrajectory();
+  fWorkers = &workers;
+  struct Release {  // the workers end whatever way this function is left
+    G4RunManager* rm;
+    Workers& w;
+    ~Release() {
+      w.Stop();
+      for (G4VTrajectory* trajectory : w.trajectories) delete trajectory;
+      rm->fWorkers = nullptr;
+    }
+  } release{this, workers};
+
+  const G4int n = fThreads;
+  for (G4int t = 0; t < n; ++t) {
+    workers.engines.push_back(std::make_unique<CLHEP::RanecuEngine>());
+    CLHEP::HepRandomEngine* engine = workers.engines.back().get();
+    workers.threads.emplace_back([&workers, engine] { workers.Main(*engine); });
+  }
+  {
+    std::unique_lock<std::mutex> guard(workers.lock);
+    workers.settled.wait(guard, [&] { return workers.ready == n; });
+  }
+  workers.RethrowFailure();
+
+  G4StateManager* states = G4StateManager::GetStateManager();
+  CLHEP::HepRandomEngine* random = G4Random::getTheEngine();
+  for (G4int i = 0; i < numberOfEvents && !fRunAborted; ++i) {
+    fCurrentEvent = new G4Event(i);
+    states->SetNewState(G4State_EventProc);
+    fGenerator->GeneratePrimaries(fCurrentEvent);
+
+    G4EventManager::SharedEvent shared;
+    shared.event = fCurrentEvent;
+    for (G4int v = 0; v < fCurrentEvent->GetNumberOfPrimaryVertex(); ++v) {
+      G4PrimaryVertex* vertex = fCurrentEvent->GetPrimaryVertex(v);
+      for (G4int p = 0; p < vertex->GetNumberOfParticle(); ++p) {
+        G4PrimaryParticle* primary = vertex->GetPrimary(p);
+        if (primary->GetParticleDefinition() != nullptr) shared.primaries.push_back({vertex, primary});
+      }
+    }
+    shared.nextTrackID = static_cast<G4int>(shared.primaries.size());
+    shared.seed = (static_cast<std::uint64_t>(random->flat() * 4294967296.) << 32) ^
+                  static_cast<std::uint64_t>(random->flat() * 4294967296.);
+
+    G4UserEventAction* eventAction = fEventManager->GetUserEventAction();
+    if (eventAction != nullptr) eventAction->BeginOfEventAction(fCurrentEvent);
+    {
+      const std::lock_guard<std::mutex> guard(workers.lock);
+      workers.shared = &shared;
+      workers.finished = 0;
+      ++workers.generation;
+    }
+    workers.wake.notify_all();
+    {
+      std::unique_lock<std::mutex> guard(workers.lock);
+      workers.settled.wait(guard, [&] { return workers.finished == n; });
+      workers.shared = nullptr;
+    }
+    workers.RethrowFailure();
+
+    if (!workers.trajectories.empty()) {
+      std::stable_sort(workers.trajectories.begin(), workers.trajectories.end(),
+                       [](const G4VTrajectory* a, const G4VTrajectory* b) {
+                         return a->GetTrackID() < b->GetTrackID();
+                       });
+      if (fCurrentEvent->GetTrajectoryContainer() == nullptr) {
+        fCurrentEvent->SetTrajectoryContainer(new G4TrajectoryContainer());
+      }
+      for (G4VTrajectory* trajectory : workers.trajectories) {
+        fCurrentEvent->GetTrajectoryContainer()->push_back(trajectory);
+      }
+      workers.trajectories.clear();
+    }
+    if (shared.abort) fCurrentEvent->SetEventAborted();
+    if (shared.outside > 0) {
+      G4ExceptionDescription what;
+      what << shared.outside << " primary particle(s) of event " << i
+           << " start outside the world volume \"" << fWorld->GetName()
+           << "\" and were not tracked; make the world large enough to hold the source";
+      G4Exception("G4EventManager::ProcessOneEvent", "EVENT201", JustWarning, what);
+    }
+    if (eventAction != nullptr) eventAction->EndOfEventAction(fCurrentEvent);
+    fCurrentRun->CountEvent();
+    states->SetNewState(G4State_GeomClosed);
+    if (fVerbose > 0) {
+      G4cout << "\nRun " << fCurrentRun->GetRunID() << ": event " << i << " done" << G4endl;
+    }
+    delete fCurrentEvent;
+    fCurrentEvent = nullptr;
+  }
+  workers.Stop();
+  workers.RethrowFailure();
+}
+
+void G4RunManager::AbortRun(G4bool softAbort) {
+  fRunAborted = true;
+  if (!softAbort) AbortEvent();
+}
+
+void G4RunManager::AbortEvent() {
+  if (fWorkers != nullptr) {
+    // A worker's own event manager stops its track; the others stop at their next primary.
+    if (G4Threading::IsWorkerThread()) {
+      if (G4EventManager* mine = G4EventManager::GetEventManager()) mine->AbortCurrentEvent();
+    }
+    const std::lock_guard<std::mutex> guard(fWorkers->lock);
+    if (fWorkers->shared != nullptr) fWorkers->shared->abort = true;
+    return;
+  }
+  fEventManager->AbortCurrentEvent();
+}

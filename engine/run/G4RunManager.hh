@@ -5,7 +5,18 @@
 // Re-initialisation: set the state back to G4State_PreInit, register a new detector (or call
 // DefineWorldVolume with a new world), then Initialize again. The physics list is constructed
 // only once; the physics tables are rebuilt for new or changed material-cuts couples only.
+//
+// Threads: with SetNumberOfThreads(n > 1) and the actions given by a G4VUserActionInitialization,
+// the primaries of every event are shared out among n worker threads (the main thread makes the
+// event and waits). Each worker tracks with copies of the processes over the master's tables,
+// its own navigator and its own actions. Every primary draws from a random stream of its own,
+// seeded from the event and its index, so the result does not depend on the number of threads
+// or on which thread took which primary; it differs from the run on one thread, which draws
+// everything from one stream. Primaries keep the track IDs 1..N; secondaries get unique IDs in
+// no fixed order. Actions given directly (SetUserAction) always run on one thread.
 #pragma once
+
+#include <atomic>
 
 #include "G4Types.hh"
 
@@ -20,6 +31,7 @@ class G4VPhysicalVolume;
 class G4EventManager;
 class G4Event;
 class G4Run;
+class G4VUserActionInitialization;
 
 class G4RunManager {
  public:
@@ -33,6 +45,12 @@ class G4RunManager {
 
   void SetUserInitialization(G4VUserDetectorConstruction* detector);
   void SetUserInitialization(G4VUserPhysicsList* physicsList);
+  // The actions then come from it (see the class comment); the run manager does not own it.
+  void SetUserInitialization(G4VUserActionInitialization* actions);
+  const G4VUserActionInitialization* GetUserActionInitialization() const { return fActionInit; }
+  // Worker threads of the next runs (1: the event loop on the calling thread).
+  void SetNumberOfThreads(G4int n);
+  G4int GetNumberOfThreads() const { return fThreads; }
   void SetUserAction(G4VUserPrimaryGeneratorAction* action);
   void SetUserAction(G4UserSteppingAction* action);
   void SetUserAction(G4UserEventAction* action);
@@ -74,6 +92,11 @@ class G4RunManager {
   void InitializeGeometry();
   void InitializePhysics();
   void ProcessEvents(G4int numberOfEvents);
+  void BuildActions(G4bool threaded);
+  void ProcessEventsThreaded(G4int numberOfEvents);
+
+  struct Workers;
+  friend class G4VUserActionInitialization;
 
   static G4RunManager* fInstance;
 
@@ -87,7 +110,12 @@ class G4RunManager {
   G4bool fGeometryModified = true;
   G4bool fPhysicsModified = false;
   G4bool fInitialized = false;
-  G4bool fRunAborted = false;
+  std::atomic<G4bool> fRunAborted{false};
+  G4VUserActionInitialization* fActionInit = nullptr;
+  G4bool fBuiltForMaster = false;    // BuildForMaster was called
+  G4bool fBuiltSequential = false;   // Build was called on this thread
+  G4int fThreads = 1;
+  Workers* fWorkers = nullptr;       // the workers of the current threaded run
   G4Event* fCurrentEvent = nullptr;
   G4Run* fCurrentRun = nullptr;
   G4int fRunCounter = 0;

@@ -1,10 +1,13 @@
 // A free list for objects made and destroyed at high rate in the event loop (tracks, dynamic
-// particles): after the first events no call reaches the heap. Single-threaded, like the loop.
+// particles): after the first events no call reaches the heap. One pool per thread: an object
+// is freed by the thread that made it (a worker tracks the whole tree of its primaries).
 #pragma once
 
 #include <cstddef>
 #include <new>
 #include <vector>
+
+#include "G4Threading.hh"
 
 template <std::size_t Size, std::size_t Align>
 class G4FixedPool {
@@ -45,9 +48,19 @@ class G4FixedPool {
   std::vector<void*> fBlocks;
 };
 
-// One pool per type, alive until exit.
+// One pool per type and thread; the main thread's lives until exit, a worker's until the
+// worker ends.
 template <class T>
 G4FixedPool<sizeof(T), alignof(T)>& G4PoolOf() {
-  static auto* pool = new G4FixedPool<sizeof(T), alignof(T)>();
+  using Pool = G4FixedPool<sizeof(T), alignof(T)>;
+  static thread_local Pool* pool = nullptr;
+  if (pool == nullptr) {
+    if (G4Threading::IsWorkerThread()) {
+      static thread_local Pool own;
+      pool = &own;
+    } else {
+      pool = new Pool();  // tracks may still be freed while statics are destroyed
+    }
+  }
   return *pool;
 }

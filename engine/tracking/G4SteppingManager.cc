@@ -1,6 +1,7 @@
 #include "G4SteppingManager.hh"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "G4Exception.hh"
@@ -19,7 +20,11 @@ constexpr G4int kMaxZeroSteps = 1000;
 
 void WarnOncePerParticle(const G4ParticleDefinition* particle, const char* what) {
   static std::set<const G4ParticleDefinition*> warned;
-  if (!warned.insert(particle).second) return;
+  static std::mutex guard;  // worker threads of a threaded run
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!warned.insert(particle).second) return;
+  }
   G4Exception("G4SteppingManager::SetInitialStep", "TRACK101", JustWarning,
               ("particle \"" + particle->GetParticleName() + "\" " + what +
                "; its tracks are stopped where they start and their energy is not followed")

@@ -14,7 +14,7 @@ G4VParticleChange* G4ComptonScattering::PostStepDoIt(const G4Track& track, const
   aParticleChange.Initialize(track);
   const auto r = G4GammaSamplers::SampleCompton(track.GetKineticEnergy(),
                                                 track.GetMomentumDirection(),
-                                                *CLHEP::HepRandom::getTheEngine());
+                                                *G4Random::getTheEngine());
   aParticleChange.ProposeEnergy(r.gammaEnergy);
   aParticleChange.ProposeMomentumDirection(r.gammaDir);
   if (r.electronEnergy > 0.) {

@@ -7,6 +7,7 @@
 
 class G4ComptonScattering : public G4VGammaDiscreteProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4ComptonScattering(*this); }
   explicit G4ComptonScattering(const G4String& name = "compt");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "G4EmCoulombCorrection.hh"
@@ -36,12 +37,17 @@ template <class Integral>
 G4double Remembered(G4int which, G4int Z, G4double T, G4double k1, G4double k2, Integral&& integral)
 {
   static std::map<IntegralKey, G4double> made;
+  static std::mutex guard;  // the tables of several processes are built at once
+  const IntegralKey key{which, Z, T, k1, k2};
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto it = made.find(key);
+    if (it != made.end()) return it->second;
+  }
+  const G4double value = integral();
+  const std::lock_guard<std::mutex> lock(guard);
   // tables ask a few thousand; calculators asking at arbitrary energies must not grow it forever
   if (made.size() > 100000) made.clear();
-  const IntegralKey key{which, Z, T, k1, k2};
-  const auto it = made.find(key);
-  if (it != made.end()) return it->second;
-  const G4double value = integral();
   made.emplace(key, value);
   return value;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -100,14 +101,21 @@ void Ratios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) 
   // every table of every run asks for the same few: remembered (a few kB per element)
   using Key = std::tuple<G4int, G4double, G4double>;
   static std::map<Key, std::array<G4double, kPoints>> made;
+  static std::mutex guard;  // the tables of several processes are built at once
   const Key key{z, beta, sign};
-  auto it = made.find(key);
-  if (it == made.end()) {
-    std::array<G4double, kPoints> r{};
-    ComputeRatios(z, beta, pmc, sign, r.data());
-    it = made.emplace(key, r).first;
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto it = made.find(key);
+    if (it != made.end()) {
+      std::copy(it->second.begin(), it->second.end(), out);
+      return;
+    }
   }
-  std::copy(it->second.begin(), it->second.end(), out);
+  std::array<G4double, kPoints> r{};
+  ComputeRatios(z, beta, pmc, sign, r.data());
+  std::copy(r.begin(), r.end(), out);
+  const std::lock_guard<std::mutex> lock(guard);
+  made.emplace(key, r);
 }
 
 namespace {

@@ -18,7 +18,7 @@ G4VParticleChange* G4GammaConversion::PostStepDoIt(const G4Track& track, const G
   const G4Element* element = SelectTargetElement(track.GetMaterial(), energy);
   const G4int Z = element ? element->GetZasInt() : 1;
   const auto r = G4GammaSamplers::SamplePair(Z, energy, track.GetMomentumDirection(),
-                                             *CLHEP::HepRandom::getTheEngine());
+                                             *G4Random::getTheEngine());
   aParticleChange.ProposeEnergy(0.);
   aParticleChange.ProposeTrackStatus(fStopAndKill);
   aParticleChange.SetNumberOfSecondaries(2);

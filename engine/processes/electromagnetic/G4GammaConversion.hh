@@ -7,6 +7,7 @@
 
 class G4GammaConversion : public G4VGammaDiscreteProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4GammaConversion(*this); }
   explicit G4GammaConversion(const G4String& name = "conv");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;

@@ -44,7 +44,7 @@ G4VParticleChange* G4PhotoElectricEffect::PostStepDoIt(const G4Track& track,
     return G4VDiscreteProcess::PostStepDoIt(track, step);
   }
   const G4double electronEnergy = energy - binding;
-  auto& rng = *CLHEP::HepRandom::getTheEngine();
+  auto& rng = *G4Random::getTheEngine();
   const G4double cosTheta = G4GammaSamplers::SampleSauterCosTheta(electronEnergy, rng);
   const G4ThreeVector dir = G4GammaSamplers::RotateToAxis(track.GetMomentumDirection(),
                                                           cosTheta, CLHEP::twopi * rng.flat());

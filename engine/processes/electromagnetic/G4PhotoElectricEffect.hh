@@ -9,6 +9,7 @@
 
 class G4PhotoElectricEffect : public G4VGammaDiscreteProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4PhotoElectricEffect(*this); }
   explicit G4PhotoElectricEffect(const G4String& name = "phot");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;

@@ -13,7 +13,7 @@ void G4RayleighScattering::BuildElementData(const G4Material* material) {
   for (const G4Element* el : *material->GetElementVector()) {
     const G4int Z = el->GetZasInt();
     if (fAngular.count(Z) == 0) {
-      fAngular[Z] = std::make_unique<G4GammaSamplers::RayleighAngularTable>(Z);
+      fAngular[Z] = std::make_shared<const G4GammaSamplers::RayleighAngularTable>(Z);
     }
   }
 }
@@ -24,7 +24,7 @@ G4VParticleChange* G4RayleighScattering::PostStepDoIt(const G4Track& track, cons
   const G4Element* element = SelectTargetElement(track.GetMaterial(), energy);
   const auto it = element ? fAngular.find(element->GetZasInt()) : fAngular.end();
   if (it != fAngular.end()) {
-    auto& rng = *CLHEP::HepRandom::getTheEngine();
+    auto& rng = *G4Random::getTheEngine();
     const G4double c = it->second->SampleCosTheta(energy, rng);
     aParticleChange.ProposeMomentumDirection(G4GammaSamplers::RotateToAxis(
         track.GetMomentumDirection(), c, CLHEP::twopi * rng.flat()));

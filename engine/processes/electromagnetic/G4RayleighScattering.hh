@@ -11,6 +11,7 @@
 
 class G4RayleighScattering : public G4VGammaDiscreteProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4RayleighScattering(*this); }
   explicit G4RayleighScattering(const G4String& name = "Rayl");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
@@ -19,5 +20,6 @@ class G4RayleighScattering : public G4VGammaDiscreteProcess {
   void BuildElementData(const G4Material* material) override;
 
  private:
-  std::map<G4int, std::unique_ptr<G4GammaSamplers::RayleighAngularTable>> fAngular;
+  // read-only once built, so a worker's copy shares them
+  std::map<G4int, std::shared_ptr<const G4GammaSamplers::RayleighAngularTable>> fAngular;
 };

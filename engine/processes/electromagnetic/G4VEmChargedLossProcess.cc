@@ -71,13 +71,14 @@ void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& part
   fCharge = particle.GetPDGCharge() / CLHEP::eplus;
   G4ProductionCutsTable* cutsTable = G4ProductionCutsTable::GetProductionCutsTable();
   const std::size_t n = cutsTable->GetTableSize();
-  fTables.resize(std::max(n, fTables.size()));
+  std::vector<CoupleTable>& tables = fTables.Build();
+  tables.resize(std::max(n, tables.size()));
   for (std::size_t c = 0; c < n; ++c) {
     const G4MaterialCutsCouple* couple = cutsTable->GetMaterialCutsCouple(G4int(c));
     if (couple == nullptr || couple->GetMaterial() == nullptr) continue;
     std::vector<G4double> cuts(4);
     for (std::size_t k = 0; k < 4; ++k) cuts[k] = cutsTable->GetEnergyCut(couple, k);
-    CoupleTable& t = fTables[c];
+    CoupleTable& t = tables[c];
     if (t.built && !couple->IsRecalcNeeded() && t.cuts == cuts) continue;
     t.material = G4EmMakeLossMaterial(*couple->GetMaterial());
     t.cuts = cuts;
@@ -112,8 +113,8 @@ const G4VEmChargedLossProcess::CoupleTable* G4VEmChargedLossProcess::Table(
 {
   if (couple == nullptr) return nullptr;
   const std::size_t i = std::size_t(couple->GetIndex());
-  if (i >= fTables.size() || !fTables[i].built) return nullptr;
-  return &fTables[i];
+  if (i >= fTables->size() || !(*fTables)[i].built) return nullptr;
+  return &(*fTables)[i];
 }
 
 void G4VEmChargedLossProcess::Locate(G4double e, std::size_t& i, G4double& f)
@@ -289,7 +290,7 @@ G4double G4VEmChargedLossProcess::SampleGamma(G4double shape, G4double mean)
   for (;;) {
     G4double x, v;
     do {
-      x = CLHEP::RandGauss::shoot();
+      x = G4Random::Gauss();
       v = 1. + c * x;
     } while (v <= 0.);
     v = v * v * v;

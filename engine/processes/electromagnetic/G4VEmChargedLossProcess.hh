@@ -17,6 +17,7 @@
 
 #include "G4EmChargedLoss.hh"
 #include "G4EmLossMaterial.hh"
+#include "G4SharedTables.hh"
 #include "G4VContinuousDiscreteProcess.hh"
 
 class G4Material;
@@ -27,6 +28,7 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   G4VEmChargedLossProcess(const G4String& name, G4int subType, G4bool carriesLoss);
 
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+  G4bool CanBuildTablesConcurrently() const override { return true; }
   G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
                                                  G4double currentMinimumStep,
                                                  G4double& currentSafety,
@@ -92,5 +94,5 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   G4double fDRoverRange = 0.2;
   G4double fFinalRange = 1.;  // [mm]
   std::vector<G4double> fEnergies;
-  std::vector<CoupleTable> fTables;  // by couple index
+  G4SharedTables<std::vector<CoupleTable>> fTables;  // by couple index
 };

@@ -36,9 +36,11 @@ void G4VGammaDiscreteProcess::BuildPhysicsTable(const G4ParticleDefinition&) {
 }
 
 void G4VGammaDiscreteProcess::FindOrBuildTable(const G4Material* m) {
-  if (m == nullptr) return;
-  if (fTables.size() <= m->GetIndex()) fTables.resize(m->GetIndex() + 1);
-  G4GammaMaterialTable& t = fTables[m->GetIndex()];
+  // a worker's copy reads the master's tables and builds none
+  if (m == nullptr || fTables.IsCopy()) return;
+  std::vector<G4GammaMaterialTable>& tables = fTables.Build();
+  if (tables.size() <= m->GetIndex()) tables.resize(m->GetIndex() + 1);
+  G4GammaMaterialTable& t = tables[m->GetIndex()];
   if (t.IsBuilt() && t.GetMaterial() == m) return;
   t.Build(m, fPerAtom, TableLowEnergy(), TableHighEnergy(), 100);
   BuildElementData(m);
@@ -46,14 +48,14 @@ void G4VGammaDiscreteProcess::FindOrBuildTable(const G4Material* m) {
 
 std::size_t G4VGammaDiscreteProcess::GetNumberOfBuiltTables() const {
   return static_cast<std::size_t>(
-      std::count_if(fTables.begin(), fTables.end(),
+      std::count_if(fTables->begin(), fTables->end(),
                     [](const G4GammaMaterialTable& t) { return t.IsBuilt(); }));
 }
 
 G4double G4VGammaDiscreteProcess::CrossSectionPerVolume(G4double energy,
                                                         const G4Material* material) const {
-  if (material == nullptr || material->GetIndex() >= fTables.size()) return 0.;
-  const G4GammaMaterialTable& t = fTables[material->GetIndex()];
+  if (material == nullptr || material->GetIndex() >= fTables->size()) return 0.;
+  const G4GammaMaterialTable& t = (*fTables)[material->GetIndex()];
   return t.GetMaterial() == material ? t.GetValue(energy) : 0.;
 }
 
@@ -74,7 +76,7 @@ G4double G4VGammaDiscreteProcess::GetMeanFreePath(const G4Track& track, G4double
 
 const G4Element* G4VGammaDiscreteProcess::SelectTargetElement(const G4Material* material,
                                                               G4double energy) const {
-  if (material == nullptr || material->GetIndex() >= fTables.size()) return nullptr;
-  const G4GammaMaterialTable& t = fTables[material->GetIndex()];
+  if (material == nullptr || material->GetIndex() >= fTables->size()) return nullptr;
+  const G4GammaMaterialTable& t = (*fTables)[material->GetIndex()];
   return t.GetMaterial() == material ? t.SelectElement(energy, G4UniformRand()) : nullptr;
 }

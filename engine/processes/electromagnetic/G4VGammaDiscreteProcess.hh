@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "G4GammaMaterialTable.hh"
+#include "G4SharedTables.hh"
 #include "G4VDiscreteProcess.hh"
 
 class G4Element;
@@ -18,6 +19,7 @@ class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+  G4bool CanBuildTablesConcurrently() const override { return true; }
   G4double GetCrossSectionPerVolume(G4double kineticEnergy,
                                     const G4MaterialCutsCouple* couple) override;
   // The same for a material directly [1/mm]; zero if its table was not built.
@@ -41,5 +43,5 @@ class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
   void FindOrBuildTable(const G4Material* material);
 
   G4GammaMaterialTable::PerAtomFunction fPerAtom;
-  std::vector<G4GammaMaterialTable> fTables;  // by material index
+  G4SharedTables<std::vector<G4GammaMaterialTable>> fTables;  // by material index
 };

@@ -182,7 +182,7 @@ G4double G4VMscProcess::ScreeningPerAtom(G4int Z, G4double nucleons, G4double T,
 }
 
 void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
-  if (&particle != fParticle) fTables.clear();  // they were the previous particle's
+  if (&particle != fParticle) fTables.Build().clear();  // they were the previous particle's
   fParticle = &particle;
   fMass = particle.GetPDGMass();
   fCharge = particle.GetPDGCharge() / eplus;
@@ -203,16 +203,18 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
 
 std::size_t G4VMscProcess::GetNumberOfBuiltTables() const {
   return static_cast<std::size_t>(std::count_if(
-      fTables.begin(), fTables.end(), [](const Table& t) { return t.material != nullptr; }));
+      fTables->begin(), fTables->end(), [](const Table& t) { return t.material != nullptr; }));
 }
 
 void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
-  if (m == nullptr || fParticle == nullptr || Find(m) != nullptr) return;
-  if (fTables.size() <= m->GetIndex()) fTables.resize(m->GetIndex() + 1);
+  // a worker's copy reads the master's tables and builds none
+  if (m == nullptr || fParticle == nullptr || Find(m) != nullptr || fTables.IsCopy()) return;
+  std::vector<Table>& tables = fTables.Build();
+  if (tables.size() <= m->GetIndex()) tables.resize(m->GetIndex() + 1);
   const G4EmLossKind kind = G4EmChargedLoss::Classify(*fParticle);
   const G4int n = static_cast<G4int>(fEnergy.size());
   std::vector<G4double> lambda1(n), kappa(n), dedx(n);
-  Table& t = fTables[m->GetIndex()];
+  Table& t = tables[m->GetIndex()];
   t = Table();
   t.material = m;
   t.range.resize(n);
@@ -360,8 +362,8 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
 }
 
 const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
-  if (m == nullptr || m->GetIndex() >= fTables.size()) return nullptr;
-  const Table& t = fTables[m->GetIndex()];
+  if (m == nullptr || m->GetIndex() >= fTables->size()) return nullptr;
+  const Table& t = (*fTables)[m->GetIndex()];
   return t.material == m ? &t : nullptr;
 }
 
@@ -530,7 +532,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   if (fTrueLength <= safety && fK > 1e-10) {
     // the whole step stays inside the volume: a random hinge
     Hinge(*fTable, fLoc, fK, fTrueLength, depth, track.GetMomentumDirection(),
-          *CLHEP::HepRandom::getTheEngine(), fHingeShift, fHingeDir);
+          *G4Random::getTheEngine(), fHingeShift, fHingeDir);
     fGeomLength = fHingeShift.mag();
     fHinge = true;
     return fGeomLength;
@@ -580,7 +582,7 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   aParticleChange.ProposeTrueStepLength(t);
 
   if (k < 1e-10) return &aParticleChange;
-  auto& rng = *CLHEP::HepRandom::getTheEngine();
+  auto& rng = *G4Random::getTheEngine();
   const G4ThreeVector& dir0 = step.GetPreStepPoint()->GetMomentumDirection();
   const G4ThreeVector dir1 = SampleDirection(tab, fLoc, k, dir0, rng);
   aParticleChange.ProposeMomentumDirection(dir1);

@@ -32,9 +32,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "G4SharedTables.hh"
 #include "G4ThreeVector.hh"
-#include "Randomize.hh"
 #include "G4VContinuousDiscreteProcess.hh"
+#include "Randomize.hh"
 
 class G4Material;
 class G4VPhysicalVolume;
@@ -44,6 +45,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4VMscProcess(const G4String& name, G4bool boundaryLimit);
 
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+  G4bool CanBuildTablesConcurrently() const override { return true; }
   G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
                                                  G4double currentMinimumStep,
                                                  G4double& currentSafety,
@@ -145,7 +147,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;
   std::vector<G4double> fEnergy;
-  std::vector<Table> fTables;   // by material index
+  G4SharedTables<std::vector<Table>> fTables;  // by material index
 
   // state of the current step
   const Table* fTable = nullptr;

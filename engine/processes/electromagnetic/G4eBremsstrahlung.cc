@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <utility>
 
 #include "G4Gamma.hh"
@@ -20,6 +21,8 @@ namespace {
 G4EmBrem::Majorant* SharedMajorant(G4int Z, G4double cut)
 {
   static std::map<std::pair<G4int, G4double>, G4EmBrem::Majorant> made;
+  static std::mutex guard;  // e- and e+ tables are built at once; the map's nodes stay put
+  const std::lock_guard<std::mutex> lock(guard);
   auto it = made.find({Z, cut});
   if (it == made.end()) it = made.emplace(std::make_pair(Z, cut), G4EmBrem::MakeMajorant(Z, cut)).first;
   return &it->second;
@@ -34,6 +37,21 @@ constexpr std::size_t kGridNodes = std::size_t(G4VEmChargedLossProcess::kBinsPer
 G4eBremsstrahlung::G4eBremsstrahlung(const G4String& name)
     : G4VEmChargedLossProcess(name, 3, false)
 {
+}
+
+G4eBremsstrahlung::G4eBremsstrahlung(const G4eBremsstrahlung& other)
+    : G4VEmChargedLossProcess(other), fSampling(other.fSampling) {
+  std::map<const G4EmBrem::Majorant*, G4EmBrem::Majorant*> copies;
+  for (CoupleSampling& s : fSampling) {
+    for (G4EmBrem::Majorant*& m : s.majorants) {
+      G4EmBrem::Majorant*& copy = copies[m];
+      if (copy == nullptr) {
+        fOwnMajorants.push_back(std::make_unique<G4EmBrem::Majorant>(*m));
+        copy = fOwnMajorants.back().get();
+      }
+      m = copy;
+    }
+  }
 }
 
 G4bool G4eBremsstrahlung::IsApplicable(const G4ParticleDefinition& p)
@@ -123,6 +141,6 @@ void G4eBremsstrahlung::SampleFinalState(const G4Track& track, const G4EmLossMat
   const G4double k = G4EmBrem::SamplePhotonEnergy(*s.majorants[std::size_t(iel)], t, u);
   if (k <= 0.) return;
   const G4double theta = G4GammaSamplers::SampleTsaiAngle(t + CLHEP::electron_mass_c2,
-                                                          *CLHEP::HepRandom::getTheEngine());
+                                                          *G4Random::getTheEngine());
   EmitSecondary(track, G4Gamma::Definition(), k, std::cos(theta));
 }

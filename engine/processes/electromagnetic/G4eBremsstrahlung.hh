@@ -8,6 +8,7 @@
 // each element in the cross section on the loss tables' energy grid.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "G4EmBremModel.hh"
@@ -15,6 +16,7 @@
 
 class G4eBremsstrahlung : public G4VEmChargedLossProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4eBremsstrahlung(*this); }
   explicit G4eBremsstrahlung(const G4String& name = "eBrem");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
@@ -26,6 +28,10 @@ class G4eBremsstrahlung : public G4VEmChargedLossProcess {
                         const std::vector<G4double>& cuts) override;
 
  private:
+  // A worker's copy samples with majorants of its own: the sampler raises a bound it finds too
+  // low, which must not be shared between threads.
+  G4eBremsstrahlung(const G4eBremsstrahlung& other);
+
   struct CoupleSampling {
     G4double cut = -1.;  // [MeV] the gamma cut the tables were made for
     std::vector<G4EmBrem::Majorant*> majorants;  // by element of the material
@@ -37,4 +43,5 @@ class G4eBremsstrahlung : public G4VEmChargedLossProcess {
   G4int SampleElement(const CoupleSampling& s, std::size_t nElements, G4double T) const;
 
   std::vector<CoupleSampling> fSampling;  // by couple index
+  std::vector<std::unique_ptr<G4EmBrem::Majorant>> fOwnMajorants;  // a worker copy's
 };

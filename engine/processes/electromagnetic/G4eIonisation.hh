@@ -7,6 +7,7 @@
 
 class G4eIonisation : public G4VEmChargedLossProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4eIonisation(*this); }
   explicit G4eIonisation(const G4String& name = "eIoni");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
 

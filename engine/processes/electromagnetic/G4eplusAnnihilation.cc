@@ -51,7 +51,7 @@ G4VParticleChange* G4eplusAnnihilation::PostStepDoIt(const G4Track& track, const
   aParticleChange.Initialize(track);
   AddPhotons(aParticleChange, G4GammaSamplers::SampleAnnihilationInFlight(
                                   track.GetKineticEnergy(), track.GetMomentumDirection(),
-                                  *CLHEP::HepRandom::getTheEngine()));
+                                  *G4Random::getTheEngine()));
   aParticleChange.ProposeEnergy(0.);
   aParticleChange.ProposeTrackStatus(fStopAndKill);
   return G4VRestDiscreteProcess::PostStepDoIt(track, step);
@@ -60,7 +60,7 @@ G4VParticleChange* G4eplusAnnihilation::PostStepDoIt(const G4Track& track, const
 G4VParticleChange* G4eplusAnnihilation::AtRestDoIt(const G4Track& track, const G4Step& step) {
   aParticleChange.Initialize(track);
   AddPhotons(aParticleChange,
-             G4GammaSamplers::SampleAnnihilationAtRest(*CLHEP::HepRandom::getTheEngine()));
+             G4GammaSamplers::SampleAnnihilationAtRest(*G4Random::getTheEngine()));
   aParticleChange.ProposeEnergy(0.);
   aParticleChange.ProposeTrackStatus(fStopAndKill);
   return G4VRestDiscreteProcess::AtRestDoIt(track, step);

@@ -7,6 +7,7 @@
 
 class G4eplusAnnihilation : public G4VRestDiscreteProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4eplusAnnihilation(*this); }
   explicit G4eplusAnnihilation(const G4String& name = "annihil");
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;

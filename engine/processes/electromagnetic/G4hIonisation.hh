@@ -8,6 +8,7 @@
 
 class G4hIonisation : public G4VEmChargedLossProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4hIonisation(*this); }
   explicit G4hIonisation(const G4String& name = "hIoni");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
 

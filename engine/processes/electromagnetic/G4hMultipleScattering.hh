@@ -6,6 +6,7 @@
 
 class G4hMultipleScattering : public G4VMscProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4hMultipleScattering(*this); }
   explicit G4hMultipleScattering(const G4String& name = "msc");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
 };

@@ -8,6 +8,7 @@
 
 class G4ionIonisation : public G4hIonisation {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4ionIonisation(*this); }
   explicit G4ionIonisation(const G4String& name = "ionIoni");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
 };

@@ -47,7 +47,7 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
   const G4double p = targetMass * pz / sqrtS;
   CLHEP::HepLorentzVector out;
   if (p > 0.) {
-    CLHEP::HepRandomEngine& engine = *CLHEP::HepRandom::getTheEngine();
+    CLHEP::HepRandomEngine& engine = *G4Random::getTheEngine();
     // |t| = 2 p^2 (1 - cos theta), sampled from exp(-slope |t|) on [0, 4 p^2]
     const G4double tmax = 4. * p * p;
     const G4double bt = slope * tmax;
@@ -66,7 +66,7 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
     const CLHEP::HepLorentzVector total =
         projectile + CLHEP::HepLorentzVector(0., 0., 0., targetMass);
     out = G4HadronicKinematics::ScatterElastic(total, projectile, m, targetMass, slope,
-                                               *CLHEP::HepRandom::getTheEngine());
+                                               *G4Random::getTheEngine());
   }
   const CLHEP::HepLorentzVector recoil =
       CLHEP::HepLorentzVector(0., 0., pz, eTotal) - out;
@@ -93,7 +93,7 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
 
 void G4HadronElasticProcess::FreeGas(G4double ekin, const G4ThreeVector& direction,
                                      G4double targetMass, G4double temperature) {
-  CLHEP::HepRandomEngine& engine = *CLHEP::HepRandom::getTheEngine();
+  CLHEP::HepRandomEngine& engine = *G4Random::getTheEngine();
   const G4double m = fParticle->GetPDGMass();
   const G4double kT = CLHEP::k_Boltzmann * std::max(temperature, 1. * CLHEP::kelvin);
   const G4double awr = targetMass / m;

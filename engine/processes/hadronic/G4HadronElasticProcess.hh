@@ -15,6 +15,7 @@
 
 class G4HadronElasticProcess : public G4HadronicProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4HadronElasticProcess(*this); }
   explicit G4HadronElasticProcess(const G4String& name = "hadElastic");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;

@@ -17,7 +17,7 @@ G4VParticleChange* G4HadronInelasticProcess::PostStepDoIt(const G4Track& track,
   const G4Element* element = SelectElement(ekin, track.GetMaterial());
   const G4int Z = element->GetZasInt();
   if (fCascade.Inelastic(!fIsNeutron, ekin, Z, TargetMassNumber(element),
-                         *CLHEP::HepRandom::getTheEngine(), fFinalState)) {
+                         *G4Random::getTheEngine(), fFinalState)) {
     FillFinalState(fFinalState, track.GetMomentumDirection());
   }
   return G4VDiscreteProcess::PostStepDoIt(track, step);

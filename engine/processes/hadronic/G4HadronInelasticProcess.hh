@@ -9,6 +9,7 @@
 
 class G4HadronInelasticProcess : public G4HadronicProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4HadronInelasticProcess(*this); }
   // name: "protonInelastic" or "neutronInelastic"; the particle is set by the physics table
   // preparation (or SetParticle).
   explicit G4HadronInelasticProcess(const G4String& name);
@@ -19,6 +20,10 @@ class G4HadronInelasticProcess : public G4HadronicProcess {
   G4double SelectXS(const G4NucleonElementXS& xs) const override { return xs.inelastic; }
 
  private:
+  // The cascade reads the mass table of its own process.
+  G4HadronInelasticProcess(const G4HadronInelasticProcess& other)
+      : G4HadronicProcess(other), fCascade(fMasses), fFinalState(other.fFinalState) {}
+
   G4NucleonCascade fCascade;
   G4HadronicFinalState fFinalState;
 };

@@ -60,9 +60,10 @@ G4bool G4HadronicProcess::IsApplicable(const G4ParticleDefinition& particle) {
 void G4HadronicProcess::SetParticle(const G4ParticleDefinition* particle) {
   if (particle != fParticle) {
     // the tables are the previous particle's
-    fTables.clear();
-    fLogTables.clear();
-    fTableMaterials.clear();
+    Tables& t = fTables.Build();
+    t.sigma.clear();
+    t.logSigma.clear();
+    t.materials.clear();
     fLastMaterial = ~std::size_t(0);
   }
   fParticle = particle;
@@ -93,31 +94,38 @@ void G4HadronicProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) 
 }
 
 void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
-  if (material == nullptr) return;
+  // a worker's copy reads the master's tables and builds none
+  if (material == nullptr || HasTable(material) || fTables.IsCopy()) return;
   const std::size_t index = material->GetIndex();
-  if (index < fTables.size() && fTableMaterials[index] == material && !fTables[index].empty())
-    return;
-  if (fTables.size() <= index) {
-    fTables.resize(index + 1);
-    fLogTables.resize(index + 1);
-    fTableMaterials.resize(index + 1, nullptr);
+  Tables& t = fTables.Build();
+  if (t.sigma.size() <= index) {
+    t.sigma.resize(index + 1);
+    t.logSigma.resize(index + 1);
+    t.materials.resize(index + 1, nullptr);
   }
   const G4int n = TableSize();
-  std::vector<G4double>& table = fTables[index];
-  std::vector<G4double>& logTable = fLogTables[index];
+  std::vector<G4double>& table = t.sigma[index];
+  std::vector<G4double>& logTable = t.logSigma[index];
   table.resize(n);
   logTable.resize(n);
   for (G4int i = 0; i < n; ++i) {
     table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
     logTable[i] = table[i] > 0. ? std::log(table[i]) : 0.;
   }
-  fTableMaterials[index] = material;
+  t.materials[index] = material;
   if (index == fLastMaterial) fLastMaterial = ~std::size_t(0);
 }
 
 std::size_t G4HadronicProcess::GetNumberOfBuiltTables() const {
   return static_cast<std::size_t>(std::count_if(
-      fTables.begin(), fTables.end(), [](const std::vector<G4double>& t) { return !t.empty(); }));
+      fTables->sigma.begin(), fTables->sigma.end(),
+      [](const std::vector<G4double>& t) { return !t.empty(); }));
+}
+
+G4bool G4HadronicProcess::HasTable(const G4Material* material) const {
+  const std::size_t index = material->GetIndex();
+  return index < fTables->sigma.size() && fTables->materials[index] == material &&
+         !fTables->sigma[index].empty();
 }
 
 G4double G4HadronicProcess::ElementCrossSection(G4double kineticEnergy,
@@ -146,10 +154,12 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
   const std::size_t index = material->GetIndex();
   // A couple outside the geometry (a query after Initialize) gets its table here; those of the
   // geometry were all built at Initialize, so tracking never builds.
-  if (index >= fTables.size() || fTableMaterials[index] != material || fTables[index].empty())
+  if (!HasTable(material)) {
     FindOrBuildTable(material);
+    if (!HasTable(material)) return ComputeCrossSectionPerVolume(kineticEnergy, material);
+  }
   if (index == fLastMaterial && kineticEnergy == fLastEnergy) return fLastSigma;
-  const std::vector<G4double>& table = fTables[index];
+  const std::vector<G4double>& table = fTables->sigma[index];
   const G4double x = GridCoordinate(kineticEnergy);
   const G4int i = std::min(static_cast<G4int>(x), static_cast<G4int>(table.size()) - 2);
   const G4double f = x - i;
@@ -157,7 +167,7 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
   G4double sigma;
   if (a > 0. && b > 0.) {
     // Log-log where both are positive: exact for the 1/v capture.
-    const std::vector<G4double>& logTable = fLogTables[index];
+    const std::vector<G4double>& logTable = fTables->logSigma[index];
     sigma = std::exp(logTable[i] + f * (logTable[i + 1] - logTable[i]));
   } else {
     sigma = a + f * (b - a);

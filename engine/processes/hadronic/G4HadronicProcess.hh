@@ -11,6 +11,7 @@
 #include "G4HadronicFinalState.hh"
 #include "G4NuclearMassTable.hh"
 #include "G4NucleonNucleusXS.hh"
+#include "G4SharedTables.hh"
 #include "G4ThreeVector.hh"
 #include "G4VDiscreteProcess.hh"
 
@@ -26,6 +27,7 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
   void PreparePhysicsTable(const G4ParticleDefinition& particle) override;
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
+  G4bool CanBuildTablesConcurrently() const override { return true; }
 
   // Macroscopic cross section [1/mm] in the couple's material (from the table).
   G4double GetCrossSectionPerVolume(G4double kineticEnergy,
@@ -66,9 +68,13 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   const G4ParticleDefinition* fParticle = nullptr;
 
  private:
-  std::vector<std::vector<G4double>> fTables;     // [1/mm] per material index, on the log grid
-  std::vector<std::vector<G4double>> fLogTables;  // ln of fTables where positive, else 0
-  std::vector<const G4Material*> fTableMaterials;  // the material each table was built for
+  struct Tables {
+    std::vector<std::vector<G4double>> sigma;     // [1/mm] per material index, on the log grid
+    std::vector<std::vector<G4double>> logSigma;  // ln of sigma where positive, else 0
+    std::vector<const G4Material*> materials;     // the material each table was built for
+  };
+  G4bool HasTable(const G4Material* material) const;
+  G4SharedTables<Tables> fTables;
   // Last table answer: a neutron keeps its energy between interactions, so its next steps ask
   // again for the same material and energy.
   std::size_t fLastMaterial = ~std::size_t(0);

@@ -21,7 +21,7 @@ G4VParticleChange* G4NeutronCaptureProcess::PostStepDoIt(const G4Track& track,
   const G4double ekin = track.GetKineticEnergy();
   const G4Element* element = SelectElement(ekin, track.GetMaterial());
   if (fCascade.Capture(ekin, element->GetZasInt(), TargetMassNumber(element),
-                       *CLHEP::HepRandom::getTheEngine(), fFinalState)) {
+                       *G4Random::getTheEngine(), fFinalState)) {
     FillFinalState(fFinalState, track.GetMomentumDirection());
   }
   return G4VDiscreteProcess::PostStepDoIt(track, step);

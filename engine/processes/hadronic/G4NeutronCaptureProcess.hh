@@ -9,6 +9,7 @@
 
 class G4NeutronCaptureProcess : public G4HadronicProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4NeutronCaptureProcess(*this); }
   explicit G4NeutronCaptureProcess(const G4String& name = "nCapture");
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
@@ -18,6 +19,10 @@ class G4NeutronCaptureProcess : public G4HadronicProcess {
   G4double SelectXS(const G4NucleonElementXS& xs) const override { return xs.capture; }
 
  private:
+  // The cascade reads the mass table of its own process.
+  G4NeutronCaptureProcess(const G4NeutronCaptureProcess& other)
+      : G4HadronicProcess(other), fCascade(fMasses), fFinalState(other.fFinalState) {}
+
   G4NucleonCascade fCascade;
   G4HadronicFinalState fFinalState;
 };

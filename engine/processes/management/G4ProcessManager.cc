@@ -1,6 +1,7 @@
 #include "G4ProcessManager.hh"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "G4Exception.hh"
@@ -10,6 +11,8 @@
 
 namespace {
 // Processes may be shared by several particles; each is deleted by the last manager to go.
+// Worker threads make and delete managers of their own, hence the lock.
+std::mutex gOwnersLock;
 std::multiset<const G4VProcess*>& Owners() {
   static auto* owners = new std::multiset<const G4VProcess*>();
   return *owners;
@@ -19,6 +22,7 @@ std::multiset<const G4VProcess*>& Owners() {
 G4ProcessManager::G4ProcessManager(const G4ParticleDefinition* particle) : fParticle(particle) {}
 
 G4ProcessManager::~G4ProcessManager() {
+  const std::lock_guard<std::mutex> lock(gOwnersLock);
   for (auto& entry : fEntries) {
     auto& owners = Owners();
     owners.erase(owners.find(entry.process));
@@ -55,7 +59,10 @@ G4int G4ProcessManager::AddProcess(G4VProcess* process, G4int ordAtRestDoIt,
               fSequence++};
   fEntries.push_back(entry);
   fProcessList.insert(process);
-  Owners().insert(process);
+  {
+    const std::lock_guard<std::mutex> lock(gOwnersLock);
+    Owners().insert(process);
+  }
   process->SetProcessManager(this);
   Rebuild();
   return fProcessList.index(process);
@@ -88,6 +95,7 @@ G4VProcess* G4ProcessManager::RemoveProcess(G4VProcess* process) {
     if (it->process == process) {
       fEntries.erase(it);
       fProcessList.removeAt(static_cast<std::size_t>(fProcessList.index(process)));
+      const std::lock_guard<std::mutex> lock(gOwnersLock);
       auto& owners = Owners();
       owners.erase(owners.find(process));
       Rebuild();
@@ -95,6 +103,32 @@ G4VProcess* G4ProcessManager::RemoveProcess(G4VProcess* process) {
     }
   }
   return nullptr;
+}
+
+G4ProcessManager* G4ProcessManager::MakeWorkerCopy(
+    std::map<const G4VProcess*, G4VProcess*>& copies) const {
+  auto* copy = new G4ProcessManager(fParticle);
+  for (const Entry& entry : fEntries) {
+    G4VProcess*& process = copies[entry.process];
+    if (process == nullptr) process = entry.process->CloneForWorker();
+    if (process == nullptr) {
+      copies.erase(entry.process);
+      delete copy;
+      return nullptr;
+    }
+    copy->fEntries.push_back(Entry{process, {entry.ordering[0], entry.ordering[1], entry.ordering[2]},
+                                   entry.sequence});
+    copy->fProcessList.insert(process);
+    {
+      const std::lock_guard<std::mutex> lock(gOwnersLock);
+      Owners().insert(process);
+    }
+    process->SetProcessManager(copy);
+  }
+  copy->fSequence = fSequence;
+  copy->fVerbose = fVerbose;
+  copy->Rebuild();
+  return copy;
 }
 
 G4VProcess* G4ProcessManager::GetProcess(const G4String& name) const {

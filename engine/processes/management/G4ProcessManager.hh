@@ -6,6 +6,7 @@
 // its processes unless a process is shared with another manager; shared ones are deleted once.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "G4ProcessVector.hh"
@@ -61,6 +62,11 @@ class G4ProcessManager {
   G4ProcessVector* GetPostStepProcessVector(G4ProcessVectorTypeIndex type = typeGPIL);
   G4ProcessVector* GetProcessVector(G4ProcessVectorDoItIndex index,
                                     G4ProcessVectorTypeIndex type = typeGPIL);
+
+  // For a worker thread: a manager of the same particle and order whose processes are the
+  // workers' copies (CloneForWorker), one copy per process however many managers share it
+  // (copies maps the master's processes to them). Null when a process cannot be copied.
+  G4ProcessManager* MakeWorkerCopy(std::map<const G4VProcess*, G4VProcess*>& copies) const;
 
   const G4ParticleDefinition* GetParticleType() const { return fParticle; }
   void SetVerboseLevel(G4int level) { fVerbose = level; }

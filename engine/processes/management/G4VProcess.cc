@@ -11,6 +11,20 @@ G4VProcess::G4VProcess(const G4String& name, G4ProcessType type)
   pParticleChange = &aParticleChange;
 }
 
+G4VProcess::G4VProcess(const G4VProcess& other)
+    : pParticleChange(&aParticleChange),
+      theNumberOfInteractionLengthLeft(other.theNumberOfInteractionLengthLeft),
+      currentInteractionLength(other.currentInteractionLength),
+      theInitialNumberOfInteractionLength(other.theInitialNumberOfInteractionLength),
+      theProcessName(other.theProcessName),
+      theProcessType(other.theProcessType),
+      theProcessSubType(other.theProcessSubType),
+      thePILfactor(other.thePILfactor),
+      enableAtRestDoIt(other.enableAtRestDoIt),
+      enableAlongStepDoIt(other.enableAlongStepDoIt),
+      enablePostStepDoIt(other.enablePostStepDoIt),
+      verboseLevel(other.verboseLevel) {}
+
 void G4VProcess::StartTracking(G4Track*) {
   currentInteractionLength = -1.0;
   ClearNumberOfInteractionLengthLeft();

@@ -31,8 +31,12 @@ class G4VProcess {
  public:
   G4VProcess(const G4String& name = "NoName", G4ProcessType type = fNotDefined);
   virtual ~G4VProcess() = default;
-  G4VProcess(const G4VProcess&) = delete;
   G4VProcess& operator=(const G4VProcess&) = delete;
+
+  // A copy for a worker thread of a threaded run, made after the master's tables are built: it
+  // reads those tables and shares nothing that changes while a track is followed. Null for a
+  // process that cannot be copied; a threaded run with one refuses to start.
+  virtual G4VProcess* CloneForWorker() const { return nullptr; }
 
   // Step limitation; DBL_MAX means no limit.
   virtual G4double PostStepGetPhysicalInteractionLength(const G4Track& track,
@@ -55,6 +59,9 @@ class G4VProcess {
   // for the couples of G4ProductionCutsTable; a couple whose IsRecalcNeeded() is false is kept.
   virtual void PreparePhysicsTable(const G4ParticleDefinition&) {}
   virtual void BuildPhysicsTable(const G4ParticleDefinition&) {}
+  // True when BuildPhysicsTable may run on another thread at the same time as that of other
+  // processes (it writes only the process's own tables); such builds share out the cores.
+  virtual G4bool CanBuildTablesConcurrently() const { return false; }
 
   // A new track: forget the interaction lengths of the previous one.
   virtual void StartTracking(G4Track* track);
@@ -92,6 +99,10 @@ class G4VProcess {
   G4bool operator!=(const G4VProcess& right) const { return this != &right; }
 
  protected:
+  // For CloneForWorker: copies the settings and the interaction-length state; the particle
+  // change is a fresh one of the copy's own, and the copy is in no process manager yet.
+  G4VProcess(const G4VProcess& other);
+
   // n = -ln(u), u uniform in (0, 1].
   void ResetNumberOfInteractionLengthLeft();
   void SubtractNumberOfInteractionLengthLeft(G4double previousStepSize);

@@ -30,6 +30,12 @@ G4Transportation::G4Transportation(G4int verbosity)
   pParticleChange = &fChange;
 }
 
+G4Transportation::G4Transportation(const G4Transportation& other)
+    : G4VProcess(other),
+      fNavigator(G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking()) {
+  pParticleChange = &fChange;
+}
+
 void G4Transportation::StartTracking(G4Track* track) {
   G4VProcess::StartTracking(track);
   fGeometryLimited = false;

@@ -25,6 +25,7 @@ class G4ParticleChangeForTransport : public G4ParticleChange {
 
 class G4Transportation : public G4VProcess {
  public:
+  G4VProcess* CloneForWorker() const override { return new G4Transportation(*this); }
   explicit G4Transportation(G4int verbosity = 0);
 
   G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
@@ -47,6 +48,9 @@ class G4Transportation : public G4VProcess {
   void StartTracking(G4Track* track) override;
 
  private:
+  // A worker's copy moves its tracks with the navigator of its own thread.
+  G4Transportation(const G4Transportation& other);
+
   G4Navigator* fNavigator;
   G4ParticleChangeForTransport fChange;
   G4bool fGeometryLimited = false;

@@ -1,0 +1,317 @@
+// Runs whose primaries are shared out among worker threads: every primary is tracked once, its
+// history does not depend on the number of threads, each primary's energy is accounted for,
+// the workers' actions are built per thread and merged, and a failure on a worker comes out of
+// BeamOn without taking the engine down. Each run is done in a child process of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "ChildProcess.h"
+#include "FTFP_BERT.hh"
+#include "G4Box.hh"
+#include "G4Event.hh"
+#include "G4LogicalVolume.hh"
+#include "G4NistManager.hh"
+#include "G4PVPlacement.hh"
+#include "G4ParticleGun.hh"
+#include "G4ParticleTable.hh"
+#include "G4PhysicalConstants.hh"
+#include "G4Positron.hh"
+#include "G4RunManager.hh"
+#include "G4StateManager.hh"
+#include "G4Step.hh"
+#include "G4SystemOfUnits.hh"
+#include "G4EventManager.hh"
+#include "G4TrackingManager.hh"
+#include "G4TrajectoryContainer.hh"
+#include "G4UserEventAction.hh"
+#include "G4UserRunAction.hh"
+#include "G4UserSteppingAction.hh"
+#include "G4UserTrackingAction.hh"
+#include "G4VTrajectory.hh"
+#include "G4VUserActionInitialization.hh"
+#include "G4VUserDetectorConstruction.hh"
+#include "G4VUserPrimaryGeneratorAction.hh"
+
+namespace {
+
+constexpr int kPrimaries = 120;
+
+// A 2 cm slab of lead in vacuum: particles leave it on both sides, photons leave the world.
+class Slab : public G4VUserDetectorConstruction {
+ public:
+  G4VPhysicalVolume* Construct() override {
+    G4NistManager* nist = G4NistManager::Instance();
+    auto* world = new G4LogicalVolume(new G4Box("World", 1. * m, 1. * m, 1. * m),
+                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
+    auto* worldPv = new G4PVPlacement(nullptr, {}, world, "World", nullptr, false, 0);
+    auto* slab = new G4LogicalVolume(new G4Box("Slab", 10. * mm, 0.5 * m, 0.5 * m),
+                                     nist->FindOrBuildMaterial("G4_Pb"), "Slab");
+    new G4PVPlacement(nullptr, {}, slab, "Slab", world, false, 0);
+    return worldPv;
+  }
+};
+
+class Beam : public G4VUserPrimaryGeneratorAction {
+ public:
+  void GeneratePrimaries(G4Event* event) override {
+    fGun.SetParticleDefinition(G4ParticleTable::GetParticleTable()->FindParticle("e-"));
+    fGun.SetParticleEnergy(20. * MeV);
+    fGun.SetParticleMomentumDirection({1., 0., 0.});
+    fGun.SetParticlePosition({-100. * mm, 0., 0.});
+    for (int i = 0; i < kPrimaries; ++i) fGun.GeneratePrimaryVertex(event);
+  }
+
+ private:
+  G4ParticleGun fGun{1};
+};
+
+// A primary: its event and its track ID.
+using Key = std::pair<int, int>;
+
+// What the run gave, per primary, merged from all workers.
+struct Tally {
+  std::mutex lock;
+  std::map<Key, double> deposit, leaving;
+  std::map<Key, long> steps;
+  int workerRuns = 0;    // worker end-of-run actions
+  int workerEvents = 0;  // worker end-of-event actions
+  int masterEvents = 0;
+  int trajectories = 0;
+  bool trajectoriesSorted = true;
+  bool primaryTrajectoriesFirst = true;
+};
+Tally gTally;
+bool gFail = false;  // a worker's stepping action throws at the middle primary
+
+// One worker's scoring: the primary whose tree is being followed is the last track of parent 0.
+// The engine owns each action it is given, so the four actions below share this one object,
+// which the stepping action owns.
+class WorkerScore {
+ public:
+  void PreUserTrackingAction(const G4Track* track) {
+    if (track->GetParentID() == 0) {
+      fPrimary = {G4EventManager::GetEventManager()->GetConstCurrentEvent()->GetEventID(),
+                  track->GetTrackID()};
+    }
+  }
+  void UserSteppingAction(const G4Step* step) {
+    if (gFail && fPrimary.second == kPrimaries / 2) throw std::runtime_error("stepping action failed");
+    fDeposit[fPrimary] += step->GetTotalEnergyDeposit();
+    ++fSteps[fPrimary];
+    const G4StepPoint* post = step->GetPostStepPoint();
+    if (post->GetStepStatus() == fWorldBoundary) {
+      // a positron that leaves takes the two masses its annihilation would have freed
+      fLeaving[fPrimary] += post->GetKineticEnergy();
+      if (step->GetTrack()->GetDefinition() == G4Positron::Definition()) {
+        fLeaving[fPrimary] += 2. * electron_mass_c2;
+      }
+    }
+  }
+  void EndOfEventAction() { ++fEvents; }
+  void EndOfRunAction() {
+    const std::lock_guard<std::mutex> guard(gTally.lock);
+    for (const auto& [id, e] : fDeposit) gTally.deposit[id] += e;
+    for (const auto& [id, e] : fLeaving) gTally.leaving[id] += e;
+    for (const auto& [id, n] : fSteps) gTally.steps[id] += n;
+    ++gTally.workerRuns;
+    gTally.workerEvents += fEvents;
+  }
+
+ private:
+  Key fPrimary{-1, 0};
+  int fEvents = 0;
+  std::map<Key, double> fDeposit, fLeaving;
+  std::map<Key, long> fSteps;
+};
+
+class StepPart : public G4UserSteppingAction {
+ public:
+  explicit StepPart(WorkerScore* s) : fS(s) {}
+  ~StepPart() override { delete fS; }
+  void UserSteppingAction(const G4Step* step) override { fS->UserSteppingAction(step); }
+
+ private:
+  WorkerScore* fS;
+};
+class TrackPart : public G4UserTrackingAction {
+ public:
+  explicit TrackPart(WorkerScore* s) : fS(s) {}
+  void PreUserTrackingAction(const G4Track* t) override { fS->PreUserTrackingAction(t); }
+
+ private:
+  WorkerScore* fS;
+};
+class EventPart : public G4UserEventAction {
+ public:
+  explicit EventPart(WorkerScore* s) : fS(s) {}
+  void EndOfEventAction(const G4Event*) override { fS->EndOfEventAction(); }
+
+ private:
+  WorkerScore* fS;
+};
+class RunPart : public G4UserRunAction {
+ public:
+  explicit RunPart(WorkerScore* s) : fS(s) {}
+  void EndOfRunAction(const G4Run*) override { fS->EndOfRunAction(); }
+
+ private:
+  WorkerScore* fS;
+};
+
+// The master sees each whole event once, with the trajectories of all workers in it.
+class MasterEvents : public G4UserEventAction {
+ public:
+  void EndOfEventAction(const G4Event* event) override {
+    ++gTally.masterEvents;
+    const G4TrajectoryContainer* container = event->GetTrajectoryContainer();
+    if (container == nullptr) return;
+    gTally.trajectories = static_cast<int>(container->size());
+    for (std::size_t i = 0; i < container->size(); ++i) {
+      const int id = (*container)[i]->GetTrackID();
+      if (i > 0 && (*container)[i - 1]->GetTrackID() >= id) gTally.trajectoriesSorted = false;
+      if (i < std::size_t(kPrimaries) && id != int(i) + 1) gTally.primaryTrajectoriesFirst = false;
+    }
+  }
+};
+
+class Actions : public G4VUserActionInitialization {
+ public:
+  void Build() const override {
+    auto* score = new WorkerScore;
+    SetUserAction(new StepPart(score));
+    SetUserAction(new TrackPart(score));
+    SetUserAction(new EventPart(score));
+    SetUserAction(new RunPart(score));
+  }
+  void BuildForMaster() const override {
+    SetUserAction(new Beam);
+    SetUserAction(new MasterEvents);
+  }
+};
+
+G4RunManager* MakeRunManager(int threads) {
+  auto* rm = new G4RunManager;
+  rm->SetUserInitialization(new Slab);
+  rm->SetUserInitialization(new FTFP_BERT(0));
+  rm->SetUserInitialization(new Actions);
+  rm->SetNumberOfThreads(threads);
+  rm->GetEventManager()->GetTrackingManager()->SetStoreTrajectory(1);
+  rm->Initialize();
+  return rm;
+}
+
+// The tally as text: counters, then one line per primary.
+std::string Report() {
+  std::ostringstream out;
+  out.precision(17);
+  out << gTally.workerRuns << ' ' << gTally.workerEvents << ' ' << gTally.masterEvents << ' '
+      << gTally.trajectories << ' ' << gTally.trajectoriesSorted << ' '
+      << gTally.primaryTrajectoriesFirst << '\n';
+  for (const auto& [key, n] : gTally.steps) {
+    out << key.first << ' ' << key.second << ' ' << n << ' ' << gTally.deposit[key] << ' '
+        << gTally.leaving[key] << '\n';
+  }
+  return out.str();
+}
+
+struct Outcome {
+  bool ok = false;
+  int workerRuns = 0, workerEvents = 0, masterEvents = 0, trajectories = 0;
+  bool sorted = false, primariesFirst = false;
+  std::map<Key, long> steps;
+  std::map<Key, double> deposit, leaving;
+};
+
+Outcome Parse(const orvel_test::ChildOutput& child) {
+  Outcome o;
+  o.ok = child.ok;
+  std::istringstream in(child.bytes);
+  in >> o.workerRuns >> o.workerEvents >> o.masterEvents >> o.trajectories >> o.sorted >>
+      o.primariesFirst;
+  Key key;
+  long n;
+  double d, l;
+  while (in >> key.first >> key.second >> n >> d >> l) {
+    o.steps[key] = n;
+    o.deposit[key] = d;
+    o.leaving[key] = l;
+  }
+  return o;
+}
+
+// Two events of kPrimaries electrons on `threads` threads.
+Outcome RunTwoEvents(int threads) {
+  return Parse(orvel_test::RunInChild([&](std::string& out) {
+    MakeRunManager(threads)->BeamOn(2);
+    out = Report();
+    return 0;
+  }));
+}
+
+TEST(ThreadedRun, EveryPrimaryIsTrackedOnceWithAHistoryIndependentOfTheThreads) {
+  const Outcome two = RunTwoEvents(2);
+  const Outcome five = RunTwoEvents(5);
+  for (const Outcome* o : {&two, &five}) {
+    ASSERT_TRUE(o->ok);
+    EXPECT_EQ(o->masterEvents, 2);
+    ASSERT_EQ(o->steps.size(), std::size_t(2 * kPrimaries));
+    EXPECT_EQ(o->steps.begin()->first, Key(0, 1));
+    EXPECT_EQ(o->steps.rbegin()->first, Key(1, kPrimaries));
+    // the trajectories of all workers, primaries first, then the secondaries by ID
+    EXPECT_GT(o->trajectories, kPrimaries);
+    EXPECT_TRUE(o->sorted);
+    EXPECT_TRUE(o->primariesFirst);
+    for (const auto& [key, deposit] : o->deposit) {
+      const double imbalance = std::abs(20. * MeV - deposit - o->leaving.at(key)) / (20. * MeV);
+      EXPECT_LT(imbalance, 1e-9) << "event " << key.first << ", primary " << key.second;
+    }
+  }
+  EXPECT_EQ(two.workerRuns, 2);
+  EXPECT_EQ(two.workerEvents, 4);
+  EXPECT_EQ(five.workerRuns, 5);
+  EXPECT_EQ(five.workerEvents, 10);
+  // the same random stream for each primary, whichever thread took it
+  EXPECT_EQ(two.steps, five.steps);
+  EXPECT_EQ(two.deposit, five.deposit);
+  EXPECT_EQ(two.leaving, five.leaving);
+}
+
+TEST(ThreadedRun, AFailureOnAWorkerEndsTheRunAndTheEngineRunsAgain) {
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([](std::string& out) {
+    G4RunManager* rm = MakeRunManager(3);
+    gFail = true;
+    try {
+      rm->BeamOn(1);
+      out = "no exception";
+      return 1;
+    } catch (const std::runtime_error& e) {
+      if (std::string(e.what()) != "stepping action failed") {
+        out = e.what();
+        return 1;
+      }
+    }
+    if (G4StateManager::GetStateManager()->GetCurrentState() != G4State_Idle) {
+      out = "not idle";
+      return 1;
+    }
+    gFail = false;
+    gTally.steps.clear();
+    gTally.masterEvents = 0;
+    rm->BeamOn(1);
+    out = Report();
+    return 0;
+  });
+  ASSERT_TRUE(child.ok) << child.bytes;
+  const Outcome again = Parse(child);
+  EXPECT_EQ(again.masterEvents, 1);
+  EXPECT_EQ(again.steps.size(), std::size_t(kPrimaries));
+}
+
+}  // namespace
