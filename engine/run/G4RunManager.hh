@@ -96,7 +96,6 @@ class G4RunManager {
   void ProcessEventsThreaded(G4int numberOfEvents);
 
   struct Workers;
-  friend class G4VUserActionInitialization;
 
   static G4RunManager* fInstance;
 
