@@ -248,42 +248,32 @@ struct WorkerActions {
   G4VUserPrimaryGeneratorAction* generator = nullptr;  // not used; deleted with the rest
 };
 thread_local WorkerActions* tBuilding = nullptr;
+
+// To the worker being built, or else to the run manager.
+template <class Action>
+void RouteAction(Action* action, Action* WorkerActions::*slot) {
+  if (tBuilding != nullptr) {
+    tBuilding->*slot = action;
+  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
+    rm->SetUserAction(action);
+  }
+}
 }  // namespace
 
 void G4VUserActionInitialization::SetUserAction(G4VUserPrimaryGeneratorAction* action) const {
-  if (tBuilding != nullptr) {
-    tBuilding->generator = action;
-  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
-    rm->SetUserAction(action);
-  }
+  RouteAction(action, &WorkerActions::generator);
 }
 void G4VUserActionInitialization::SetUserAction(G4UserRunAction* action) const {
-  if (tBuilding != nullptr) {
-    tBuilding->run = action;
-  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
-    rm->SetUserAction(action);
-  }
+  RouteAction(action, &WorkerActions::run);
 }
 void G4VUserActionInitialization::SetUserAction(G4UserEventAction* action) const {
-  if (tBuilding != nullptr) {
-    tBuilding->event = action;
-  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
-    rm->SetUserAction(action);
-  }
+  RouteAction(action, &WorkerActions::event);
 }
 void G4VUserActionInitialization::SetUserAction(G4UserTrackingAction* action) const {
-  if (tBuilding != nullptr) {
-    tBuilding->tracking = action;
-  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
-    rm->SetUserAction(action);
-  }
+  RouteAction(action, &WorkerActions::tracking);
 }
 void G4VUserActionInitialization::SetUserAction(G4UserSteppingAction* action) const {
-  if (tBuilding != nullptr) {
-    tBuilding->stepping = action;
-  } else if (G4RunManager* rm = G4RunManager::GetRunManager()) {
-    rm->SetUserAction(action);
-  }
+  RouteAction(action, &WorkerActions::stepping);
 }
 
 // The threads of one threaded run. The master hands out one event at a time (a generation
