@@ -218,6 +218,16 @@ void G4RunManager::BeamOn(G4int numberOfEvents, const char*, G4int) {
   states->SetNewState(G4State_Idle);
 }
 
+void G4RunManager::FinishEvent(G4int i) {
+  fCurrentRun->CountEvent();
+  G4StateManager::GetStateManager()->SetNewState(G4State_GeomClosed);
+  if (fVerbose > 0) {
+    G4cout << "\nRun " << fCurrentRun->GetRunID() << ": event " << i << " done" << G4endl;
+  }
+  delete fCurrentEvent;
+  fCurrentEvent = nullptr;
+}
+
 void G4RunManager::ProcessEvents(G4int numberOfEvents) {
   G4StateManager* states = G4StateManager::GetStateManager();
   for (G4int i = 0; i < numberOfEvents && !fRunAborted; ++i) {
@@ -225,13 +235,7 @@ void G4RunManager::ProcessEvents(G4int numberOfEvents) {
     states->SetNewState(G4State_EventProc);
     fGenerator->GeneratePrimaries(fCurrentEvent);
     fEventManager->ProcessOneEvent(fCurrentEvent);
-    fCurrentRun->CountEvent();
-    states->SetNewState(G4State_GeomClosed);
-    if (fVerbose > 0) {
-      G4cout << "\nRun " << fCurrentRun->GetRunID() << ": event " << i << " done" << G4endl;
-    }
-    delete fCurrentEvent;
-    fCurrentEvent = nullptr;
+    FinishEvent(i);
   }
 }
 
@@ -520,13 +524,7 @@ void G4RunManager::ProcessEventsThreaded(G4int numberOfEvents) {
       G4Exception("G4EventManager::ProcessOneEvent", "EVENT201", JustWarning, what);
     }
     if (eventAction != nullptr) eventAction->EndOfEventAction(fCurrentEvent);
-    fCurrentRun->CountEvent();
-    states->SetNewState(G4State_GeomClosed);
-    if (fVerbose > 0) {
-      G4cout << "\nRun " << fCurrentRun->GetRunID() << ": event " << i << " done" << G4endl;
-    }
-    delete fCurrentEvent;
-    fCurrentEvent = nullptr;
+    FinishEvent(i);
   }
   workers.Stop();
   workers.RethrowFailure();

@@ -92,6 +92,7 @@ class G4RunManager {
   void InitializeGeometry();
   void InitializePhysics();
   void ProcessEvents(G4int numberOfEvents);
+  void FinishEvent(G4int eventIndex);  // counts, returns to GeomClosed, deletes the event
   void BuildActions(G4bool threaded);
   void ProcessEventsThreaded(G4int numberOfEvents);
 
