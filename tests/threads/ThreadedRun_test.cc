@@ -12,16 +12,13 @@
 #include <string>
 #include <utility>
 
+#include "../unit/engine/tracking/TransportFixture.hh"
 #include "ChildProcess.h"
 #include "FTFP_BERT.hh"
-#include "G4Box.hh"
+#include "G4Electron.hh"
 #include "G4Event.hh"
 #include "G4EventManager.hh"
-#include "G4LogicalVolume.hh"
 #include "G4NistManager.hh"
-#include "G4PVPlacement.hh"
-#include "G4ParticleGun.hh"
-#include "G4ParticleTable.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4Positron.hh"
 #include "G4RunManager.hh"
@@ -36,41 +33,10 @@
 #include "G4UserTrackingAction.hh"
 #include "G4VTrajectory.hh"
 #include "G4VUserActionInitialization.hh"
-#include "G4VUserDetectorConstruction.hh"
-#include "G4VUserPrimaryGeneratorAction.hh"
 
 namespace {
 
 constexpr int kPrimaries = 120;
-
-// A 2 cm slab of lead in vacuum: particles leave it on both sides, photons leave the world.
-class Slab : public G4VUserDetectorConstruction {
- public:
-  G4VPhysicalVolume* Construct() override {
-    G4NistManager* nist = G4NistManager::Instance();
-    auto* world = new G4LogicalVolume(new G4Box("World", 1. * m, 1. * m, 1. * m),
-                                      nist->FindOrBuildMaterial("G4_Galactic"), "World");
-    auto* worldPv = new G4PVPlacement(nullptr, {}, world, "World", nullptr, false, 0);
-    auto* slab = new G4LogicalVolume(new G4Box("Slab", 10. * mm, 0.5 * m, 0.5 * m),
-                                     nist->FindOrBuildMaterial("G4_Pb"), "Slab");
-    new G4PVPlacement(nullptr, {}, slab, "Slab", world, false, 0);
-    return worldPv;
-  }
-};
-
-class Beam : public G4VUserPrimaryGeneratorAction {
- public:
-  void GeneratePrimaries(G4Event* event) override {
-    fGun.SetParticleDefinition(G4ParticleTable::GetParticleTable()->FindParticle("e-"));
-    fGun.SetParticleEnergy(20. * MeV);
-    fGun.SetParticleMomentumDirection({1., 0., 0.});
-    fGun.SetParticlePosition({-100. * mm, 0., 0.});
-    for (int i = 0; i < kPrimaries; ++i) fGun.GeneratePrimaryVertex(event);
-  }
-
- private:
-  G4ParticleGun fGun{1};
-};
 
 // A primary: its event and its track ID.
 using Key = std::pair<int, int>;
@@ -90,9 +56,8 @@ struct Tally {
 Tally gTally;
 bool gFail = false;  // a worker's stepping action throws at the middle primary
 
-// One worker's scoring: the primary whose tree is being followed is the last track of parent 0.
-// The engine owns each action it is given, so the four actions below share this one object,
-// which the stepping action owns.
+// One worker's scoring, one per thread (a worker lives for one run): the primary whose tree is
+// being followed is the last track of parent 0. The four actions below only pass calls on.
 class WorkerScore {
  public:
   void PreUserTrackingAction(const G4Track* track) {
@@ -131,38 +96,19 @@ class WorkerScore {
   std::map<Key, long> fSteps;
 };
 
-class StepPart : public G4UserSteppingAction {
- public:
-  explicit StepPart(WorkerScore* s) : fS(s) {}
-  ~StepPart() override { delete fS; }
-  void UserSteppingAction(const G4Step* step) override { fS->UserSteppingAction(step); }
+thread_local WorkerScore tScore;
 
- private:
-  WorkerScore* fS;
+class StepPart : public G4UserSteppingAction {
+  void UserSteppingAction(const G4Step* step) override { tScore.UserSteppingAction(step); }
 };
 class TrackPart : public G4UserTrackingAction {
- public:
-  explicit TrackPart(WorkerScore* s) : fS(s) {}
-  void PreUserTrackingAction(const G4Track* t) override { fS->PreUserTrackingAction(t); }
-
- private:
-  WorkerScore* fS;
+  void PreUserTrackingAction(const G4Track* t) override { tScore.PreUserTrackingAction(t); }
 };
 class EventPart : public G4UserEventAction {
- public:
-  explicit EventPart(WorkerScore* s) : fS(s) {}
-  void EndOfEventAction(const G4Event*) override { fS->EndOfEventAction(); }
-
- private:
-  WorkerScore* fS;
+  void EndOfEventAction(const G4Event*) override { tScore.EndOfEventAction(); }
 };
 class RunPart : public G4UserRunAction {
- public:
-  explicit RunPart(WorkerScore* s) : fS(s) {}
-  void EndOfRunAction(const G4Run*) override { fS->EndOfRunAction(); }
-
- private:
-  WorkerScore* fS;
+  void EndOfRunAction(const G4Run*) override { tScore.EndOfRunAction(); }
 };
 
 // The master sees each whole event once, with the trajectories of all workers in it.
@@ -184,21 +130,23 @@ class MasterEvents : public G4UserEventAction {
 class Actions : public G4VUserActionInitialization {
  public:
   void Build() const override {
-    auto* score = new WorkerScore;
-    SetUserAction(new StepPart(score));
-    SetUserAction(new TrackPart(score));
-    SetUserAction(new EventPart(score));
-    SetUserAction(new RunPart(score));
+    SetUserAction(new StepPart);
+    SetUserAction(new TrackPart);
+    SetUserAction(new EventPart);
+    SetUserAction(new RunPart);
   }
   void BuildForMaster() const override {
-    SetUserAction(new Beam);
+    // 20 MeV electrons from x = -200 mm onto 3 cm of lead in a world 60 cm long: particles
+    // leave the slab on both sides, photons leave the world
+    SetUserAction(new orvel_test::Gun(G4Electron::Definition(), kPrimaries, 20. * MeV));
     SetUserAction(new MasterEvents);
   }
 };
 
 G4RunManager* MakeRunManager(int threads) {
   auto* rm = new G4RunManager;
-  rm->SetUserInitialization(new Slab);
+  rm->SetUserInitialization(new orvel_test::SlabDetector(
+      G4NistManager::Instance()->FindOrBuildMaterial("G4_Pb"), true, 15. * mm));
   rm->SetUserInitialization(new FTFP_BERT(0));
   rm->SetUserInitialization(new Actions);
   rm->SetNumberOfThreads(threads);
