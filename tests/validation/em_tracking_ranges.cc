@@ -206,4 +206,21 @@ TEST(EmTrackingRanges, EveryEventConservesEnergy) {
   }
 }
 
+// A primary at or below the loss tables' low end (1 keV) crosses the vacuum in front of the
+// target untouched and leaves all its energy in the target.
+TEST(EmTrackingRanges, BelowTheTablesTheEnergyLandsInTheTarget) {
+  const Job jobs[] = {{"e-", 0.001, "G4_Al", 50, true, 1e-4, 10},
+                      {"e-", 0.0002, "G4_Pb", 50, true, 1e-4, 10},
+                      {"proton", 0.0005, "G4_Cu", 50, true, 1e-4, 10}};
+  for (const Job& job : jobs) {
+    const Result r = em_tracking::Run(job);
+    ASSERT_TRUE(r.ok) << job.particle << " in " << job.material << ": the job failed";
+    G4double inTarget = 0.;
+    for (G4double d : r.dose) inTarget += d;
+    EXPECT_EQ(r.worldDeposit, 0.) << job.particle << " " << job.energy << " MeV";
+    EXPECT_NEAR(inTarget, job.primaries * job.energy, 1e-9 * job.primaries * job.energy)
+        << job.particle << " " << job.energy << " MeV in " << job.material;
+  }
+}
+
 }  // namespace

@@ -36,6 +36,7 @@
 #include "G4UserEventAction.hh"
 #include "G4UserSteppingAction.hh"
 #include "G4VModularPhysicsList.hh"
+#include "G4VPhysicalVolume.hh"
 #include "G4VUserPrimaryGeneratorAction.hh"
 
 namespace em_tracking {
@@ -55,6 +56,7 @@ struct Result {
   std::vector<G4double> dose;     // deposit per depth bin [MeV]
   std::vector<G4double> photonDose;  // the part deposited by photons and their descendants
   G4double worstImbalance = 0.;   // max over events of |E0 - out| / E0
+  G4double worldDeposit = 0.;     // deposited in steps that start outside the target [MeV]
   G4double steps = 0.;
   G4double seconds = 0.;          // event loop
 };
@@ -100,6 +102,8 @@ class Scorer : public G4UserSteppingAction, public G4UserEventAction {
     fResult.steps += 1.;
     const G4double edep = step->GetTotalEnergyDeposit();
     fDeposit += edep;
+    const G4VPhysicalVolume* where = step->GetPreStepPoint()->GetPhysicalVolume();
+    if (where == nullptr || where->GetName() != "Target") fResult.worldDeposit += edep;
     const G4StepPoint* pre = step->GetPreStepPoint();
     const G4StepPoint* post = step->GetPostStepPoint();
     const G4double x0 = pre->GetPosition().x(), x1 = post->GetPosition().x();
@@ -165,7 +169,7 @@ inline Result Run(const Job& job) {
   r.dose.assign(job.bins, 0.);
   r.photonDose.assign(job.bins, 0.);
   const std::size_t n = static_cast<std::size_t>(job.bins);
-  const std::size_t words = 2 * n + 3;
+  const std::size_t words = 2 * n + 4;
   const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
     auto* rm = new G4RunManager;
     rm->SetVerboseLevel(0);
@@ -188,6 +192,7 @@ inline Result Run(const Job& job) {
     out.push_back(r.worstImbalance);
     out.push_back(r.steps);
     out.push_back(r.seconds);
+    out.push_back(r.worldDeposit);
     bytes.assign(reinterpret_cast<const char*>(out.data()), words * sizeof(G4double));
     return 0;
   });
@@ -199,6 +204,7 @@ inline Result Run(const Job& job) {
   r.worstImbalance = in[2 * n];
   r.steps = in[2 * n + 1];
   r.seconds = in[2 * n + 2];
+  r.worldDeposit = in[2 * n + 3];
   r.ok = true;
   return r;
 }

@@ -200,16 +200,25 @@ G4double G4VEmChargedLossProcess::GetMeanFreePath(const G4Track& track, G4double
   return xs > 0. ? 1. / xs : DBL_MAX;
 }
 
+G4double G4VEmChargedLossProcess::FinalRange() const
+{
+  return fKind == G4EmLossKind::kElectron || fKind == G4EmLossKind::kPositron
+             ? fFinalRange
+             : std::min(fFinalRange, 0.1 * CLHEP::mm);
+}
+
+G4bool G4VEmChargedLossProcess::StopsHere(G4double e, const G4MaterialCutsCouple* couple) const
+{
+  return e <= kTableLowEnergy && GetRange(e, couple) <= FinalRange();
+}
+
 G4double G4VEmChargedLossProcess::GetContinuousStepLimit(const G4Track& track, G4double,
                                                          G4double, G4double&)
 {
   if (!fCarriesLoss) return DBL_MAX;
   const G4double range = GetRange(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
   if (range >= DBL_MAX) return DBL_MAX;
-  const G4double finalRange = (fKind == G4EmLossKind::kElectron ||
-                               fKind == G4EmLossKind::kPositron)
-                                  ? fFinalRange
-                                  : std::min(fFinalRange, 0.1 * CLHEP::mm);
+  const G4double finalRange = FinalRange();
   if (range <= finalRange) return range;
   return fDRoverRange * range +
          finalRange * (1. - fDRoverRange) * (2. - finalRange / range);
@@ -236,7 +245,7 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
   const G4double range = GetRange(e, couple);
   const G4TrackStatus stopped =
       fKind == G4EmLossKind::kPositron ? fStopButAlive : fStopAndKill;
-  if (s >= range || e <= kTableLowEnergy) {
+  if (s >= range || StopsHere(e, couple)) {
     aParticleChange.ProposeEnergy(0.);
     aParticleChange.ProposeLocalEnergyDeposit(e);
     aParticleChange.ProposeTrackStatus(stopped);
@@ -264,7 +273,7 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
     }
   }
   const G4double left = e - loss;
-  if (left <= kTableLowEnergy) {
+  if (StopsHere(left, couple)) {
     aParticleChange.ProposeEnergy(0.);
     aParticleChange.ProposeLocalEnergyDeposit(e);
     aParticleChange.ProposeTrackStatus(stopped);

@@ -87,6 +87,11 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   // step asks for range, dE/dx and cross sections of every process at the same energy.
   static void Locate(G4double e, std::size_t& i, G4double& f);
   G4double Interpolate(const std::vector<G4double>& v, G4double e) const;
+  // Residual range below which the continuous limit takes the particle to its end in one step.
+  G4double FinalRange() const;
+  // Below the tables' low end a particle is stopped where it is only if its residual range is
+  // that short; in a near-vacuum it flies on (its energy would otherwise land in the vacuum).
+  G4bool StopsHere(G4double e, const G4MaterialCutsCouple* couple) const;
   G4double RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
                           const std::vector<G4double>& cuts) const;
 
