@@ -223,20 +223,7 @@ void G4EventManager::ProcessOneEvent(G4Event* event) {
   fCurrentEvent = nullptr;
 }
 
-void G4EventManager::SeedPrimaryStream(CLHEP::HepRandomEngine& engine, std::uint64_t seed,
-                                       std::size_t index) {
-  // splitmix64 of (seed, index): neighbouring primaries get unrelated seeds
-  std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (static_cast<std::uint64_t>(index) + 1);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  z ^= z >> 31;
-  // two seeds inside the moduli of the combined generator (both must be positive)
-  long seeds[3] = {static_cast<long>(1 + (z & 0xffffffffULL) % 2147483562ULL),
-                   static_cast<long>(1 + (z >> 32) % 2147483398ULL), 0};
-  engine.setSeeds(seeds, -1);
-}
-
-void G4EventManager::ProcessSharedEvent(SharedEvent& shared, CLHEP::HepRandomEngine& engine,
+void G4EventManager::ProcessSharedEvent(SharedEvent& shared, G4StreamEngine& engine,
                                         std::vector<G4VTrajectory*>& trajectories) {
   G4Event* event = shared.event;
   fCurrentEvent = event;
@@ -263,7 +250,7 @@ void G4EventManager::ProcessSharedEvent(SharedEvent& shared, CLHEP::HepRandomEng
         ++shared.done;
         continue;
       }
-      SeedPrimaryStream(engine, shared.seed, i);
+      engine.SetStream(shared.seed, i);
       auto* particle = new G4DynamicParticle(primary->GetParticleDefinition(), direction,
                                              primary->GetKineticEnergy());
       particle->SetPrimaryParticle(primary);

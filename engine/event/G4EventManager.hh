@@ -17,9 +17,7 @@ class G4Event;
 class G4PrimaryParticle;
 class G4PrimaryVertex;
 class G4VTrajectory;
-namespace CLHEP {
-class HepRandomEngine;
-}
+class G4StreamEngine;
 class G4StackManager;
 class G4Track;
 class G4TrackingManager;
@@ -73,11 +71,8 @@ class G4EventManager {
   // This thread's share: takes primaries until none is left, each tracked with all its
   // descendants, drawing from engine reseeded for it, so that a primary's history does not
   // depend on the thread or the order. Trajectories go to trajectories (the caller merges).
-  void ProcessSharedEvent(SharedEvent& shared, CLHEP::HepRandomEngine& engine,
+  void ProcessSharedEvent(SharedEvent& shared, G4StreamEngine& engine,
                           std::vector<G4VTrajectory*>& trajectories);
-  // Reseeds engine with the stream of primary index of an event seeded with seed.
-  static void SeedPrimaryStream(CLHEP::HepRandomEngine& engine, std::uint64_t seed,
-                                std::size_t index);
   // Stops the event after the current step; the stack is emptied.
   void AbortCurrentEvent();
   // At most this many trajectories are kept per event, those of the first tracks to finish; the

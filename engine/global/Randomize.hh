@@ -8,22 +8,38 @@
 
 #include <cmath>
 
+#include "G4StreamEngine.hh"
+
 namespace G4Random {
 namespace detail {
 inline thread_local CLHEP::HepRandomEngine* tThreadEngine = nullptr;
-}
+// The same engine when it is a stream engine: drawn from without a virtual call.
+inline thread_local G4StreamEngine* tStreamEngine = nullptr;
+}  // namespace detail
 inline CLHEP::HepRandomEngine* getTheEngine()
 {
   CLHEP::HepRandomEngine* engine = detail::tThreadEngine;
   return engine != nullptr ? engine : CLHEP::HepRandom::getTheEngine();
 }
 // Null gives the thread back to the process-wide engine; the caller owns the engine.
-inline void SetThreadEngine(CLHEP::HepRandomEngine* engine) { detail::tThreadEngine = engine; }
+inline void SetThreadEngine(CLHEP::HepRandomEngine* engine)
+{
+  detail::tThreadEngine = engine;
+  detail::tStreamEngine = dynamic_cast<G4StreamEngine*>(engine);
+}
+// Uniform in (0, 1) from this thread's engine.
+inline double Flat()
+{
+  if (G4StreamEngine* stream = detail::tStreamEngine) return stream->Flat();
+  return getTheEngine()->flat();
+}
 // A standard normal variate. On the process-wide engine, the library's (which keeps the second
-// value of each pair in a static); on a thread's own engine, a polar pair with the second value
-// dropped, so that nothing passes between threads or between the streams of two primaries.
+// value of each pair in a static); on a stream engine, its own polar pairs, whose kept value is
+// forgotten when the stream is reseeded, so nothing passes between the streams of two primaries;
+// on any other thread engine, a polar pair with the second value dropped.
 inline double Gauss()
 {
+  if (G4StreamEngine* stream = detail::tStreamEngine) return stream->Gauss();
   CLHEP::HepRandomEngine* engine = detail::tThreadEngine;
   if (engine == nullptr) return CLHEP::RandGauss::shoot();
   double u, v, r2;
@@ -36,4 +52,4 @@ inline double Gauss()
 }
 }  // namespace G4Random
 
-#define G4UniformRand() G4Random::getTheEngine()->flat()
+#define G4UniformRand() G4Random::Flat()

@@ -1,7 +1,5 @@
 #include "G4RunManager.hh"
 
-#include <CLHEP/Random/RanecuEngine.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -308,8 +306,7 @@ struct G4RunManager::Workers {
   std::vector<G4VTrajectory*> trajectories;  // of the current event, from all workers
   std::exception_ptr failure;                // the first exception of any worker
   std::vector<std::thread> threads;
-  // one per worker, made here: the library's engine constructor counts instances in a static
-  std::vector<std::unique_ptr<CLHEP::RanecuEngine>> engines;
+  std::vector<std::unique_ptr<G4StreamEngine>> engines;  // one per worker
 
   void Fail(std::exception_ptr error) {
     const std::lock_guard<std::mutex> guard(lock);
@@ -317,7 +314,7 @@ struct G4RunManager::Workers {
     if (shared != nullptr) shared->abort = true;
   }
 
-  void Main(CLHEP::HepRandomEngine& engine) {
+  void Main(G4StreamEngine& engine) {
     // A new thread starts with its creator's register state, which may be dirty.
     G4Threading::ClearUpperVectorState();
     G4Threading::SetWorkerThread(true);
@@ -469,8 +466,8 @@ void G4RunManager::ProcessEventsThreaded(G4int numberOfEvents) {
 
   const G4int n = fThreads;
   for (G4int t = 0; t < n; ++t) {
-    workers.engines.push_back(std::make_unique<CLHEP::RanecuEngine>());
-    CLHEP::HepRandomEngine* engine = workers.engines.back().get();
+    workers.engines.push_back(std::make_unique<G4StreamEngine>());
+    G4StreamEngine* engine = workers.engines.back().get();
     workers.threads.emplace_back([&workers, engine] { workers.Main(*engine); });
   }
   {

@@ -1,0 +1,91 @@
+#include "G4StreamEngine.hh"
+
+#include <cmath>
+#include <fstream>
+
+#include "G4ios.hh"
+
+namespace {
+constexpr std::uint64_t kGolden = 0x9e3779b97f4a7c15ULL;  // 2^64 / golden ratio
+
+// splitmix64's output function (Steele, Lea and Flood 2014): a bijection that spreads every
+// input bit over the whole word.
+std::uint64_t Mix(std::uint64_t z)
+{
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+}  // namespace
+
+void G4StreamEngine::SetStream(std::uint64_t seed, std::uint64_t index)
+{
+  // For one seed, index -> h is a bijection, so no two primaries share a start; four splitmix64
+  // outputs from h are never all zero (the one state xoshiro cannot leave).
+  std::uint64_t h = Mix(Mix(seed + kGolden) ^ index);
+  for (std::uint64_t& word : fS) word = Mix(h += kGolden);
+  fHasSpare = false;
+}
+
+double G4StreamEngine::Gauss()
+{
+  if (fHasSpare) {
+    fHasSpare = false;
+    return fSpareGauss;
+  }
+  double u, v, r2;
+  do {
+    u = 2. * Flat() - 1.;
+    v = 2. * Flat() - 1.;
+    r2 = u * u + v * v;
+  } while (r2 >= 1. || r2 == 0.);
+  const double scale = std::sqrt(-2. * std::log(r2) / r2);
+  fSpareGauss = v * scale;
+  fHasSpare = true;
+  return u * scale;
+}
+
+void G4StreamEngine::flatArray(const int size, double* vect)
+{
+  for (int i = 0; i < size; ++i) vect[i] = Flat();
+}
+
+void G4StreamEngine::setSeed(long seed, int) { SetStream(static_cast<std::uint64_t>(seed), 0); }
+
+void G4StreamEngine::setSeeds(const long* seeds, int)
+{
+  if (seeds == nullptr || seeds[0] == 0) return;  // a zero-terminated list, empty: no change
+  std::uint64_t seed = static_cast<std::uint64_t>(seeds[0]);
+  if (seeds[1] != 0) seed = (seed << 32) ^ static_cast<std::uint64_t>(seeds[1]);
+  SetStream(seed, 0);
+}
+
+void G4StreamEngine::saveStatus(const char filename[]) const
+{
+  std::ofstream out(filename);
+  out << name() << '\n';
+  for (std::uint64_t word : fS) out << word << '\n';
+  if (!out) G4cerr << "G4StreamEngine: could not write the state to " << filename << '\n';
+}
+
+void G4StreamEngine::restoreStatus(const char filename[])
+{
+  std::ifstream in(filename);
+  std::string tag;
+  std::uint64_t s[4];
+  in >> tag >> s[0] >> s[1] >> s[2] >> s[3];
+  if (!in || tag != name() || (s[0] | s[1] | s[2] | s[3]) == 0) {
+    G4cerr << "G4StreamEngine: " << filename
+              << " holds no state of this engine; the state is unchanged\n";
+    return;
+  }
+  for (int i = 0; i < 4; ++i) fS[i] = s[i];
+  fHasSpare = false;
+}
+
+void G4StreamEngine::showStatus() const
+{
+  G4cout << "G4StreamEngine state:";
+  for (std::uint64_t word : fS) G4cout << ' ' << word;
+  G4cout << '\n';
+}

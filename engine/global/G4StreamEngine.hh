@@ -1,0 +1,55 @@
+// The random engine of a worker thread: xoshiro256** (Blackman and Vigna, "Scrambled linear
+// pseudorandom number generators", ACM TOMS 47 (2021) 36), 256 bits of state, period 2^256 - 1.
+// A stream is chosen by (seed, index): splitmix64 of the pair fills the state, so a primary's
+// stream costs four multiplications to set up and neighbouring indices give unrelated streams.
+// flat() is a handful of integer operations; Flat() is the same without the virtual call, for
+// callers that know the engine's type (G4UniformRand on a worker).
+#pragma once
+
+#include <CLHEP/Random/RandomEngine.h>
+
+#include <cstdint>
+#include <string>
+
+class G4StreamEngine final : public CLHEP::HepRandomEngine {
+ public:
+  G4StreamEngine() { SetStream(0, 0); }
+
+  // The stream of primary `index` of a run seeded with `seed`; forgets a kept normal variate.
+  void SetStream(std::uint64_t seed, std::uint64_t index);
+
+  // Uniform in (0, 1): never 0 (a logarithm may follow), never 1.
+  double Flat()
+  {
+    const std::uint64_t result = Rotl(fS[1] * 5, 7) * 9;
+    const std::uint64_t t = fS[1] << 17;
+    fS[2] ^= fS[0];
+    fS[3] ^= fS[1];
+    fS[1] ^= fS[2];
+    fS[0] ^= fS[3];
+    fS[2] ^= t;
+    fS[3] = Rotl(fS[3], 45);
+    // the top 52 bits and half a unit of the last: (0.5 .. 2^52 - 0.5) / 2^52, exact in double
+    return (double(result >> 12) + 0.5) * 0x1.0p-52;
+  }
+  // A standard normal variate: polar pairs, the second value kept for the next call.
+  double Gauss();
+
+  double flat() override { return Flat(); }
+  void flatArray(const int size, double* vect) override;
+  // One seed: the stream (seed, 0). Several: the first two make the seed, as (s0 << 32) ^ s1.
+  void setSeed(long seed, int) override;
+  void setSeeds(const long* seeds, int) override;
+  // The state as text in a file; a file that does not hold one leaves the state as it was.
+  void saveStatus(const char filename[] = "StreamEngine.conf") const override;
+  void restoreStatus(const char filename[] = "StreamEngine.conf") override;
+  void showStatus() const override;
+  std::string name() const override { return "G4StreamEngine"; }
+
+ private:
+  static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+  std::uint64_t fS[4];
+  double fSpareGauss = 0.;
+  bool fHasSpare = false;
+};

@@ -1,0 +1,128 @@
+#include "G4StreamEngine.hh"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Randomize.hh"
+
+namespace {
+std::vector<double> Draws(G4StreamEngine& engine, int n) {
+  std::vector<double> out;
+  for (int i = 0; i < n; ++i) out.push_back(engine.Flat());
+  return out;
+}
+
+std::string StateFile(const char* name) {
+  return testing::TempDir() + "/" + name + std::to_string(::getpid());
+}
+}  // namespace
+
+TEST(G4StreamEngine, FollowsTheGeneratorOfItsReference) {
+  // xoshiro256** from the state {1, 2, 3, 4} gives 11520, 0, 1509978240, 1215971899390074240
+  // (Blackman and Vigna's reference code); flat() keeps the top 52 bits plus half a unit.
+  const std::string file = StateFile("stream_state");
+  {
+    std::ofstream out(file);
+    out << "G4StreamEngine\n1\n2\n3\n4\n";
+  }
+  G4StreamEngine engine;
+  engine.restoreStatus(file.c_str());
+  const double expected[4] = {2.5, 0.5, 368647.5, 296868139499529.5};
+  for (double raw : expected) EXPECT_EQ(engine.flat(), raw * 0x1.0p-52);
+  std::remove(file.c_str());
+}
+
+TEST(G4StreamEngine, AStreamDependsOnSeedAndIndexAloneAndNeverReachesZeroOrOne) {
+  G4StreamEngine a, b;
+  a.SetStream(17, 3);
+  const std::vector<double> first = Draws(a, 1000);
+  b.SetStream(99, 0);
+  Draws(b, 123);  // whatever the engine did before
+  b.SetStream(17, 3);
+  EXPECT_EQ(Draws(b, 1000), first);
+  b.SetStream(17, 4);
+  EXPECT_NE(Draws(b, 1000), first);
+  b.SetStream(18, 3);
+  EXPECT_NE(Draws(b, 1000), first);
+
+  // Moments of 10^6 draws: mean 1/2 and variance 1/12 within five standard errors.
+  a.SetStream(1, 0);
+  const int n = 1000000;
+  double sum = 0., sum2 = 0.;
+  for (int i = 0; i < n; ++i) {
+    const double u = a.Flat();
+    ASSERT_GT(u, 0.);
+    ASSERT_LT(u, 1.);
+    sum += u;
+    sum2 += u * u;
+  }
+  const double mean = sum / n, var = sum2 / n - mean * mean;
+  EXPECT_NEAR(mean, 0.5, 5. * std::sqrt(1. / 12. / n));
+  EXPECT_NEAR(var, 1. / 12., 5. * std::sqrt(1. / 180. / n));  // Var(u^2 - ...) ~ 1/180
+}
+
+TEST(G4StreamEngine, GaussKeepsTheSecondOfAPairOnlyWithinAStream) {
+  G4StreamEngine engine;
+  engine.SetStream(5, 7);
+  const double g1 = engine.Gauss();
+  const double g2 = engine.Gauss();
+  EXPECT_NE(g1, g2);
+  // A reseed forgets the kept value: the same stream starts with the same pair.
+  engine.SetStream(5, 7);
+  EXPECT_EQ(engine.Gauss(), g1);
+  engine.SetStream(5, 7);
+  EXPECT_EQ(engine.Gauss(), g1);
+  EXPECT_EQ(engine.Gauss(), g2);
+
+  const int n = 200000;
+  double sum = 0., sum2 = 0.;
+  for (int i = 0; i < n; ++i) {
+    const double g = engine.Gauss();
+    sum += g;
+    sum2 += g * g;
+  }
+  EXPECT_NEAR(sum / n, 0., 5. / std::sqrt(double(n)));
+  EXPECT_NEAR(sum2 / n, 1., 5. * std::sqrt(2. / n));
+}
+
+TEST(G4StreamEngine, IsTheThreadsEngineForTheEngineFunctions) {
+  G4StreamEngine engine, copy;
+  engine.SetStream(3, 1);
+  copy.SetStream(3, 1);
+  G4Random::SetThreadEngine(&engine);
+  EXPECT_EQ(G4Random::getTheEngine(), &engine);
+  EXPECT_EQ(G4UniformRand(), copy.Flat());
+  EXPECT_EQ(G4Random::Gauss(), copy.Gauss());
+  EXPECT_EQ(G4Random::Gauss(), copy.Gauss());
+  G4Random::SetThreadEngine(nullptr);
+  EXPECT_NE(G4Random::getTheEngine(), &engine);
+}
+
+TEST(G4StreamEngine, SavedStateComesBackAndABadFileChangesNothing) {
+  const std::string file = StateFile("stream_saved");
+  G4StreamEngine engine;
+  engine.SetStream(11, 2);
+  engine.saveStatus(file.c_str());
+  const std::vector<double> after = Draws(engine, 10);
+  engine.restoreStatus(file.c_str());
+  EXPECT_EQ(Draws(engine, 10), after);
+
+  {
+    std::ofstream out(file);
+    out << "SomeOtherEngine\n1\n2\n3\n4\n";
+  }
+  for (const std::string& bad : {file, file + ".none"}) {
+    G4StreamEngine kept, same;
+    kept.SetStream(11, 2);
+    same.SetStream(11, 2);
+    kept.restoreStatus(bad.c_str());
+    EXPECT_EQ(Draws(kept, 5), Draws(same, 5)) << bad;
+  }
+  std::remove(file.c_str());
+}
