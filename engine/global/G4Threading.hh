@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace G4Threading {
 namespace detail {
 inline thread_local bool tIsWorker = false;
@@ -36,12 +40,26 @@ inline void ClearUpperVectorState()
 #endif
 }
 
-// Calls work(i) for i in [0, count), on up to one thread per core (the calling thread among
-// them), taking the pieces in order. The first exception is passed on once all have ended.
+// The cores this process may run on: the affinity mask where the system has one (a process
+// pinned to one core must not share it among a thread per core of the machine), else all.
+inline std::size_t UsableCores()
+{
+#if defined(__linux__)
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof(mask), &mask) == 0) {
+    const int n = CPU_COUNT(&mask);
+    if (n > 0) return std::size_t(n);
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Calls work(i) for i in [0, count), on up to one thread per usable core (the calling thread
+// among them), taking the pieces in order. The first exception is passed on once all have ended.
 template <class Work>
 void ForEachConcurrently(std::size_t count, Work&& work)
 {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t cores = UsableCores();
   const std::size_t helpers = std::min(cores, count) - (count > 0 ? 1 : 0);
   std::atomic<std::size_t> next{0};
   std::exception_ptr failure;
