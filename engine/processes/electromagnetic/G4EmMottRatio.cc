@@ -118,48 +118,48 @@ void Ratios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) 
   made.emplace(key, r);
 }
 
+
 namespace {
-// R - 1 at s from the ratios at s_j = j / kPoints, linear in s (below the first point as the
-// McKinley-Feshbach term, which vanishes at s = 0)
-G4double Excess(const G4double* r, G4double s) {
-  const G4double x = s * kPoints;
-  if (x < 1.) return x * (r[0] - 1.);
-  const G4int j = std::min(static_cast<G4int>(x), kPoints - 1);
-  return r[j - 1] - 1. + (x - j) * (r[j] - r[j - 1]);
+// From 0 to s: i3 = integral of 2 t^3 / (t^2 + a)^2 dt and i4 = integral of 2 t^4 / (t^2 + a)^2 dt
+// (sa = sqrt(a)), the two parts of the moment of R - 1 = alpha + beta s on a piece.
+void Primitives(G4double s, G4double a, G4double sa, G4double& i3, G4double& i4) {
+  const G4double v = s * s;
+  if (v < 1e-2 * a) {
+    // well inside the screening the closed forms cancel to a few digits: their series in v / a
+    const G4double q = -v / a;
+    G4double s3 = 0., s4 = 0., qn = 1.;
+    for (G4int n = 0; n < 8; ++n) {
+      s3 += (n + 1) * qn / (2 * n + 4);
+      s4 += (n + 1) * qn / (2 * n + 5);
+      qn *= q;
+    }
+    const G4double t3 = 2. * v * v / (a * a);
+    i3 = t3 * s3;
+    i4 = t3 * s * s4;
+    return;
+  }
+  i3 = std::log1p(v / a) - v / (v + a);
+  i4 = 2. * s - 3. * sa * std::atan(s / sa) + a * s / (v + a);
 }
 }  // namespace
 
 void ExcessMoments(const G4double* r, G4double a, G4double* out) {
-  // integral of (R - 1) u / (u + a)^2 du over ln u from well inside the screening, trapezoids
-  // summed once and read off at u_j = s_j^2 (linear in ln u between the trapezoid nodes); the
-  // nodes are a geometric series in s, so no exponential per node
-  constexpr G4int kSteps = 600;
-  const G4double lo = std::log(std::min(1e-4 * a, 1e-3 / (kPoints * kPoints))), hi = 0.;
-  const G4double h = (hi - lo) / kSteps;
-  const G4double ratio = std::exp(0.5 * h);
-  G4double sNode = std::exp(0.5 * lo);
-  auto f = [&](G4double sv) {
-    const G4double u = sv * sv;
-    return Excess(r, sv) * u * u / ((u + a) * (u + a));
-  };
+  // integral of (R - 1) u / (u + a)^2 du = integral of 2 (R - 1) s^3 / (s^2 + a)^2 ds, exact for
+  // R - 1 linear in s between the points (from 0 at s = 0)
+  const G4double sa = std::sqrt(a);
   out[0] = 0.;
-  G4double sum = 0., prev = f(sNode);
-  G4int j = 1;
-  G4double lnUj = 2. * std::log(G4double(j) / kPoints);
-  for (G4int i = 1; i <= kSteps && j <= kPoints; ++i) {
-    const G4double x0 = lo + (i - 1) * h, x1 = lo + i * h;
-    sNode = i == kSteps ? 1. : sNode * ratio;
-    const G4double cur = f(sNode), step = 0.5 * h * (prev + cur);
-    // the points u_j that fall inside this trapezoid
-    while (j <= kPoints && lnUj <= x1 + 1e-12) {
-      out[j] = sum + step * std::clamp((lnUj - x0) / h, 0., 1.);
-      ++j;
-      lnUj = 2. * std::log(G4double(j) / kPoints);
-    }
-    sum += step;
-    prev = cur;
+  G4double p3 = 0., p4 = 0., sum = 0.;
+  for (G4int j = 1; j <= kPoints; ++j) {
+    const G4double s0 = G4double(j - 1) / kPoints, s1 = G4double(j) / kPoints;
+    const G4double e0 = j == 1 ? 0. : r[j - 2] - 1., e1 = r[j - 1] - 1.;
+    const G4double slope = (e1 - e0) * kPoints, offset = e0 - slope * s0;
+    G4double i3, i4;
+    Primitives(s1, a, sa, i3, i4);
+    sum += offset * (i3 - p3) + slope * (i4 - p4);
+    p3 = i3;
+    p4 = i4;
+    out[j] = sum;
   }
-  for (; j <= kPoints; ++j) out[j] = sum;
 }
 
 G4double ExcessMoment(const G4double* excess, G4double u) {
