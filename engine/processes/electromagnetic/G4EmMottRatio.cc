@@ -18,18 +18,26 @@ namespace {
 constexpr G4int kMottL = 200;      // partial waves at least (fast electrons: converged there)
 constexpr G4int kMottReduce = 3;   // (1 - cos theta)^3 times the amplitudes
 
-std::complex<G4double> LnGamma(std::complex<G4double> z) {
-  // Lanczos's series (SIAM J. Numer. Anal. B 1 (1964) 86) with g = 7 and nine terms, for
-  // Re z >= 1/2; only the phase is used, so the branch of the logarithm does not matter
+// The phase of Gamma(zr + i zi), Im ln Gamma, for zr >= 1/2: Lanczos's series (SIAM J. Numer.
+// Anal. B 1 (1964) 86) with g = 7 and nine terms, written out in real arithmetic (the library's
+// complex division and logarithm cost several times as much).
+G4double ArgGamma(G4double zr, G4double zi) {
   static const G4double c[9] = {0.99999999999980993, 676.5203681218851, -1259.1392167224028,
                                 771.32342877765313, -176.61502916214059, 12.507343278686905,
                                 -0.13857109526572012, 9.9843695780195716e-6,
                                 1.5056327351493116e-7};
-  z -= 1.;
-  std::complex<G4double> x = c[0];
-  for (G4int i = 1; i < 9; ++i) x += c[i] / (z + static_cast<G4double>(i));
-  const std::complex<G4double> t = z + 7.5;
-  return 0.5 * std::log(CLHEP::twopi) + (z + 0.5) * std::log(t) - t + std::log(x);
+  zr -= 1.;
+  G4double xr = c[0], xi = 0.;
+  for (G4int i = 1; i < 9; ++i) {
+    const G4double wr = zr + static_cast<G4double>(i);
+    const G4double d = c[i] / (wr * wr + zi * zi);
+    xr += d * wr;
+    xi -= d * zi;
+  }
+  const G4double tr = zr + 7.5;
+  // Im[(z + 1/2) ln t - t + ln x], t = z + 7.5
+  return (zr + 0.5) * std::atan2(zi, tr) + zi * 0.5 * std::log(tr * tr + zi * zi) - zi +
+         std::atan2(xi, xr);
 }
 
 // R at s_j = j / kPoints for an electron (sign +1) or positron (-1) of speed beta, momentum pmc.
@@ -45,12 +53,16 @@ void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, G4double
   std::vector<G4double> rho(n + 3), argGamma(n + 3);
   for (G4int k = 1; k <= n + 2; ++k) {
     rho[k] = std::sqrt(static_cast<G4double>(k) * k - az * az);
-    argGamma[k] = LnGamma({rho[k], y}).imag();
+    argGamma[k] = ArgGamma(rho[k], y);
   }
   auto phase = [&](G4int kappa) {
     const G4int k = std::abs(kappa), l = kappa < 0 ? -kappa - 1 : kappa;
-    return C(-kappa, yw) / C(rho[k], y) *
-           std::polar(1., -2. * argGamma[k] + CLHEP::pi * (l + 1 - rho[k]));
+    // (-kappa + i yw) / (rho + i y) times exp(i angle)
+    const G4double r = rho[k], inv = 1. / (r * r + y * y);
+    const G4double qr = (-kappa * r + yw * y) * inv, qi = (yw * r + kappa * y) * inv;
+    const G4double angle = -2. * argGamma[k] + CLHEP::pi * (l + 1 - r);
+    const G4double cs = std::cos(angle), sn = std::sin(angle);
+    return C(qr * cs - qi * sn, qr * sn + qi * cs);
   };
   std::vector<C> a(n + 2), b(n + 2);
   for (G4int l = 0; l <= n + 1; ++l) {
@@ -74,24 +86,43 @@ void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, G4double
     --n;
   }
   const G4double y2 = (az / beta) * (az / beta);
-  for (G4int j = 1; j <= kPoints; ++j) {
-    const G4double sv = static_cast<G4double>(j) / kPoints, s2 = sv * sv;
-    const G4double x = 1. - 2. * s2, sn = std::sqrt(std::max(0., 1. - x * x));
-    G4double p0 = 1., p1 = x, q0 = 0., q1 = sn;  // P_l, P_l^1
-    C f = a[0] + a[1] * p1, g = b[1] * q1;
-    for (G4int l = 1; l < n; ++l) {
-      const G4double p2 = ((2. * l + 1.) * x * p1 - l * p0) / (l + 1.);
-      const G4double q2 = ((2. * l + 1.) * x * q1 - (l + 1.) * q0) / l;
-      f += a[l + 1] * p2;
-      g += b[l + 1] * q2;
-      p0 = p1;
-      p1 = p2;
-      q0 = q1;
-      q1 = q2;
+  // the Legendre sums at all the angles at once, the angles innermost (they vectorise)
+  std::array<G4double, kPoints> x{}, p0{}, p1{}, q0{}, q1{}, fr{}, fi{}, gr{}, gi{};
+  for (G4int j = 0; j < kPoints; ++j) {
+    const G4double sv = static_cast<G4double>(j + 1) / kPoints, s2 = sv * sv;
+    x[j] = 1. - 2. * s2;
+    p0[j] = 1.;  // P_l, P_l^1
+    p1[j] = x[j];
+    q0[j] = 0.;
+    q1[j] = std::sqrt(std::max(0., 1. - x[j] * x[j]));
+    fr[j] = a[0].real() + a[1].real() * p1[j];
+    fi[j] = a[0].imag() + a[1].imag() * p1[j];
+    gr[j] = b[1].real() * q1[j];
+    gi[j] = b[1].imag() * q1[j];
+  }
+  for (G4int l = 1; l < n; ++l) {
+    const G4double ar = a[l + 1].real(), ai = a[l + 1].imag();
+    const G4double br = b[l + 1].real(), bi = b[l + 1].imag();
+    const G4double c1 = 2. * l + 1., cl = l, cl1 = l + 1.;
+    for (G4int j = 0; j < kPoints; ++j) {
+      const G4double p2 = (c1 * x[j] * p1[j] - cl * p0[j]) / cl1;
+      const G4double q2 = (c1 * x[j] * q1[j] - cl1 * q0[j]) / cl;
+      fr[j] += ar * p2;
+      fi[j] += ai * p2;
+      gr[j] += br * q2;
+      gi[j] += bi * q2;
+      p0[j] = p1[j];
+      p1[j] = p2;
+      q0[j] = q1[j];
+      q1[j] = q2;
     }
+  }
+  for (G4int j = 0; j < kPoints; ++j) {
+    const G4double sv = static_cast<G4double>(j + 1) / kPoints, s2 = sv * sv;
     // R = s^4 (|f|^2 + |g|^2) / y^2 for the unreduced sums; they carry (2 s^2)^3 here
     const G4double red = std::pow(2. * s2, kMottReduce);
-    out[j - 1] = s2 * s2 * (std::norm(f) + std::norm(g)) / (red * red * y2);
+    const G4double norm = fr[j] * fr[j] + fi[j] * fi[j] + (gr[j] * gr[j] + gi[j] * gi[j]);
+    out[j] = s2 * s2 * norm / (red * red * y2);
   }
 }
 
