@@ -52,46 +52,6 @@ G4double Remembered(G4int which, G4int Z, G4double T, G4double k1, G4double k2, 
   return value;
 }
 
-// Integral of k dsigma/dk over k in [k1, k2], linear in k.
-G4double ComputeIntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
-{
-  if (k2 <= k1) return 0.;
-  G4double sum = 0.;
-  const G4int nseg = 4;
-  for (G4int s = 0; s < nseg; ++s) {
-    const G4double a = k1 + (k2 - k1) * s / nseg, b = k1 + (k2 - k1) * (s + 1) / nseg;
-    const G4double h = 0.5 * (b - a), c = 0.5 * (b + a);
-    for (G4int i = 0; i < kNg; ++i) sum += kW[i] * h * ScaledDifferentialXS(Z, T, c + h * kX[i]);
-  }
-  return sum;
-}
-
-// Integral of dsigma/dk over k in [k1, k2], in ln k.
-G4double ComputeIntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
-{
-  if (k2 <= k1) return 0.;
-  const G4double l1 = std::log(k1), l2 = std::log(k2);
-  const G4int nseg = 4;
-  G4double sum = 0.;
-  for (G4int s = 0; s < nseg; ++s) {
-    const G4double a = l1 + (l2 - l1) * s / nseg, b = l1 + (l2 - l1) * (s + 1) / nseg;
-    const G4double h = 0.5 * (b - a), c = 0.5 * (b + a);
-    for (G4int i = 0; i < kNg; ++i)
-      sum += kW[i] * h * ScaledDifferentialXS(Z, T, std::exp(c + h * kX[i]));
-  }
-  return sum;
-}
-
-G4double IntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
-{
-  return Remembered(0, Z, T, k1, k2, [&] { return ComputeIntegrateLoss(Z, T, k1, k2); });
-}
-
-G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
-{
-  return Remembered(1, Z, T, k1, k2, [&] { return ComputeIntegrateXS(Z, T, k1, k2); });
-}
-
 // For Z <= 4 the Thomas-Fermi atom is too small: Tsai's Hartree-Fock radiation logarithms
 // (his Table B.2) set the complete-screening limits. Scaling the screening variables by
 // exp(dL) and adding 4 dL keeps the unscreened limit, so only the atomic radius changes.
@@ -101,28 +61,74 @@ void RadiationLogShifts(G4int Z, G4double z13, G4double& dL, G4double& dLp)
   dLp = (Z >= 1 && Z <= 4) ? kLprad[Z - 1] - std::log(1194. / (z13 * z13)) : 0.;
 }
 
-// Tsai's screened high-energy form; also gives the screening factor of its nuclear term and
-// the ratio of its atomic-electron to its nuclear term, for the low-energy form.
-G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* electronRatio)
+// What the cross section of element Z at electron energy T needs, whatever the photon energy:
+// made once per (Z, T) where many photon energies are asked for (integrals, majorant scans).
+struct Kernel {
+  G4int Z = 0;
+  G4double T = 0.;
+  G4double e = 0.;        // total energy before [MeV]
+  G4double z13 = 1.;
+  G4double dL = 0., dLp = 0., expDL = 1., expDLp = 1.;  // radiation-log shifts (Z <= 4)
+  G4double lnZ = 0.;
+  G4double coulomb = 0.;  // f(Z)
+  G4bool high = false;    // T >= kSamplingHighJoin: Tsai's form alone
+  // the low-energy form (T below the high join)
+  G4double e0 = 0., p0 = 0., eps0 = 0.;  // 3BN: total energy and momentum [m c^2], ln((e0+p0)/(e0-p0))
+  G4double b0 = 0., elwertA = 0., elwert0 = 0.;  // speed before, 2 pi alpha Z, -expm1(-a / b0)
+  G4double weight = 0.;   // share of the high-energy form in the blend (2 to 50 MeV)
+};
+
+constexpr G4double kLowJoin = 2.;  // [MeV]
+
+Kernel MakeKernel(G4int Z, G4double T)
 {
   const G4double me = CLHEP::electron_mass_c2;
-  const G4double e = T + me;  // total energy before
+  Kernel q;
+  q.Z = Z;
+  q.T = T;
+  q.e = T + me;
+  q.z13 = G4Pow::GetInstance()->Z13(Z);
+  RadiationLogShifts(Z, q.z13, q.dL, q.dLp);
+  q.expDL = std::exp(q.dL);
+  q.expDLp = std::exp(q.dLp);
+  q.lnZ = G4Pow::GetInstance()->logZ(Z);
+  q.coulomb = G4EmCoulombCorrection(Z);
+  q.high = T >= kSamplingHighJoin;
+  if (!q.high) {
+    q.e0 = T / me + 1.;
+    q.p0 = std::sqrt(q.e0 * q.e0 - 1.);
+    q.eps0 = std::log((q.e0 + q.p0) / (q.e0 - q.p0));
+    const G4double g = T / me + 1.;
+    q.b0 = std::sqrt(1. - 1. / (g * g));
+    q.elwertA = CLHEP::twopi * CLHEP::fine_structure_const * Z;
+    q.elwert0 = -std::expm1(-q.elwertA / q.b0);
+    q.weight = std::log(T / kLowJoin) / std::log(kSamplingHighJoin / kLowJoin);
+  }
+  return q;
+}
+
+// Tsai's screened high-energy form; also gives the screening factor of its nuclear term and
+// the ratio of its atomic-electron to its nuclear term, for the low-energy form.
+G4double TsaiXS(const Kernel& q, G4double k, G4double* screening, G4double* electronRatio)
+{
+  const G4double me = CLHEP::electron_mass_c2;
+  const G4int Z = q.Z;
+  const G4double e = q.e;     // total energy before
   const G4double ep = e - k;  // after
   if (k <= 0. || ep <= me) return 0.;
   const G4double y = k / e;
-  const G4double z13 = G4Pow::GetInstance()->Z13(Z);
-  G4double dL = 0., dLp = 0.;
-  RadiationLogShifts(Z, z13, dL, dLp);
-  const G4double g = 100. * me * k / (e * ep * z13) * std::exp(dL);
-  const G4double eps = 100. * me * k / (e * ep * z13 * z13) * std::exp(dLp);
-  const G4double lnZ = G4Pow::GetInstance()->logZ(Z);
+  const G4double z13 = q.z13;
+  const G4double dL = q.dL, dLp = q.dLp;
+  const G4double g = 100. * me * k / (e * ep * z13) * q.expDL;
+  const G4double eps = 100. * me * k / (e * ep * z13 * z13) * q.expDLp;
+  const G4double lnZ = q.lnZ;
   const G4double phi1 = 20.863 + 4. * dL - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
                         4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
   const G4double phi12 = (2. / 3.) / (1. + 6.5 * g + 6. * g * g);
   const G4double psi1 = 28.340 + 4. * dLp - 2. * std::log(1. + std::pow(3.621 * eps, 2)) -
                         4. * (1. - 0.7 * std::exp(-8. * eps) - 0.3 * std::exp(-29.2 * eps));
   const G4double psi12 = (2. / 3.) / (1. + 40. * eps + 400. * eps * eps);
-  const G4double f = G4EmCoulombCorrection(Z);
+  const G4double f = q.coulomb;
   const G4double zz = G4double(Z) * Z;
   const G4double nucl = std::max(zz * (0.25 * phi1 - lnZ / 3. - f), 0.);
   const G4double elec = std::max(Z * (0.25 * psi1 - 2. * lnZ / 3.), 0.);
@@ -139,16 +145,15 @@ G4double TsaiXS(G4int Z, G4double T, G4double k, G4double* screening, G4double* 
          CLHEP::classic_electr_radius * std::max(main + rest, 0.);
 }
 
-
 // Bethe-Heitler cross section without screening in the Born approximation for any energy (Koch
 // and Motz, Rev. Mod. Phys. 31 (1959) 920, formula 3BN), as k dsigma/dk / (Z^2 alpha r_e^2).
-G4double BornUnscreened(G4double T, G4double k)
+G4double BornUnscreened(const Kernel& q, G4double k)
 {
   const G4double me = CLHEP::electron_mass_c2;
-  const G4double e0 = T / me + 1., kk = k / me, e = e0 - kk;
+  const G4double e0 = q.e0, kk = k / me, e = e0 - kk;
   if (kk <= 0. || e <= 1.) return 0.;
-  const G4double p0 = std::sqrt(e0 * e0 - 1.), p = std::sqrt(e * e - 1.);
-  const G4double eps0 = std::log((e0 + p0) / (e0 - p0)), eps = std::log((e + p) / (e - p));
+  const G4double p0 = q.p0, p = std::sqrt(e * e - 1.);
+  const G4double eps0 = q.eps0, eps = std::log((e + p) / (e - p));
   const G4double l = 2. * std::log((e0 * e + p0 * p - 1.) / kk);
   const G4double pp = p0 * p, p03 = p0 * p0 * p0, p3 = p * p * p;
   const G4double a = 4. / 3. - 2. * e0 * e * (p * p + p0 * p0) / (pp * pp) + eps0 * e / p03 +
@@ -163,40 +168,81 @@ G4double BornUnscreened(G4double T, G4double k)
 // Elwert's factor: the ratio of the Coulomb (Sommerfeld) normalisations of the electron waves
 // before and after the emission; it corrects the Born result for the nuclear attraction at low
 // speed (Koch and Motz 1959, section II.B).
-G4double ElwertFactor(G4int Z, G4double T, G4double k)
+G4double ElwertFactor(const Kernel& q, G4double k)
 {
   const G4double me = CLHEP::electron_mass_c2;
-  auto beta = [me](G4double t) {
-    const G4double g = t / me + 1.;
-    return std::sqrt(1. - 1. / (g * g));
-  };
-  const G4double b0 = beta(T), b = beta(T - k);
+  const G4double g = (q.T - k) / me + 1.;
+  const G4double b = std::sqrt(1. - 1. / (g * g));
   if (b <= 0.) return 1.;
-  const G4double a = CLHEP::twopi * CLHEP::fine_structure_const * Z;
-  return b0 / b * (-std::expm1(-a / b0)) / (-std::expm1(-a / b));
+  return q.b0 / b * q.elwert0 / (-std::expm1(-q.elwertA / b));
 }
-
-}  // namespace
 
 // Below kLowJoin the nuclear part is the Born, unscreened 3BN cross section with Elwert's factor
 // and the screening factor of Tsai's form (the Coulomb correction of Davies, Bethe and Maximon
 // assumes ultrarelativistic electrons and has the wrong sign at low energy); above kHighJoin
 // Tsai's form with that correction holds. In between the two are interpolated in ln T, as
 // Seltzer and Berger (1985) bridged their low- and high-energy results from 2 to 50 MeV.
+G4double Evaluate(const Kernel& q, G4double k)
+{
+  if (q.high) return TsaiXS(q, k, nullptr, nullptr);
+  G4double s = 1., ratio = 0.;
+  const G4double high = TsaiXS(q, k, &s, &ratio);
+  const G4double zz = G4double(q.Z) * q.Z;
+  const G4double low = CLHEP::fine_structure_const * CLHEP::classic_electr_radius *
+                       CLHEP::classic_electr_radius * BornUnscreened(q, k) * s *
+                       (zz * ElwertFactor(q, k) + q.Z * ratio);
+  if (q.T <= kLowJoin) return low;
+  const G4double w = q.weight;
+  return (1. - w) * low + w * high;
+}
+
+// Integral of k dsigma/dk over k in [k1, k2], linear in k.
+G4double ComputeIntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
+{
+  if (k2 <= k1) return 0.;
+  const Kernel q = MakeKernel(Z, T);
+  G4double sum = 0.;
+  const G4int nseg = 4;
+  for (G4int s = 0; s < nseg; ++s) {
+    const G4double a = k1 + (k2 - k1) * s / nseg, b = k1 + (k2 - k1) * (s + 1) / nseg;
+    const G4double h = 0.5 * (b - a), c = 0.5 * (b + a);
+    for (G4int i = 0; i < kNg; ++i) sum += kW[i] * h * Evaluate(q, c + h * kX[i]);
+  }
+  return sum;
+}
+
+// Integral of dsigma/dk over k in [k1, k2], in ln k.
+G4double ComputeIntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
+{
+  if (k2 <= k1) return 0.;
+  const Kernel q = MakeKernel(Z, T);
+  const G4double l1 = std::log(k1), l2 = std::log(k2);
+  const G4int nseg = 4;
+  G4double sum = 0.;
+  for (G4int s = 0; s < nseg; ++s) {
+    const G4double a = l1 + (l2 - l1) * s / nseg, b = l1 + (l2 - l1) * (s + 1) / nseg;
+    const G4double h = 0.5 * (b - a), c = 0.5 * (b + a);
+    for (G4int i = 0; i < kNg; ++i)
+      sum += kW[i] * h * Evaluate(q, std::exp(c + h * kX[i]));
+  }
+  return sum;
+}
+
+G4double IntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
+{
+  return Remembered(0, Z, T, k1, k2, [&] { return ComputeIntegrateLoss(Z, T, k1, k2); });
+}
+
+G4double IntegrateXS(G4int Z, G4double T, G4double k1, G4double k2)
+{
+  return Remembered(1, Z, T, k1, k2, [&] { return ComputeIntegrateXS(Z, T, k1, k2); });
+}
+
+}  // namespace
+
 G4double ScaledDifferentialXS(G4int Z, G4double T, G4double k)
 {
-  constexpr G4double kLowJoin = 2.;    // [MeV]
-  constexpr G4double kHighJoin = kSamplingHighJoin;
-  if (T >= kHighJoin) return TsaiXS(Z, T, k, nullptr, nullptr);
-  G4double s = 1., ratio = 0.;
-  const G4double high = TsaiXS(Z, T, k, &s, &ratio);
-  const G4double zz = G4double(Z) * Z;
-  const G4double low = CLHEP::fine_structure_const * CLHEP::classic_electr_radius *
-                       CLHEP::classic_electr_radius * BornUnscreened(T, k) * s *
-                       (zz * ElwertFactor(Z, T, k) + Z * ratio);
-  if (T <= kLowJoin) return low;
-  const G4double w = std::log(T / kLowJoin) / std::log(kHighJoin / kLowJoin);
-  return (1. - w) * low + w * high;
+  return Evaluate(MakeKernel(Z, T), k);
 }
 
 G4double RadiativeDEDX(const G4EmLossMaterial& mat, G4double T, G4double cut)
@@ -252,16 +298,17 @@ Majorant MakeMajorant(G4int Z, G4double cut)
     G4double most = 0.;
     for (G4int j = 0; j <= 2; ++j) {
       const G4double T = t0 * std::pow(hi / t0, 0.5 * j);
+      const Kernel q = MakeKernel(Z, T);
       const G4double lr = std::log(T / cut);
       const G4int n = std::max(4, G4int(std::ceil(lr / kLnKStep)));
       for (G4int l = 0; l <= n; ++l) {
         const G4double k = std::min(cut * std::exp(lr * l / n), T * (1. - 1.e-9));
-        most = std::max(most, ScaledDifferentialXS(Z, T, k));
+        most = std::max(most, Evaluate(q, k));
       }
       // towards the tip k -> T, halving the distance
       for (G4int l = 1; l <= kTipPoints; ++l) {
         const G4double k = T * (1. - std::ldexp(1., -l));
-        if (k > cut) most = std::max(most, ScaledDifferentialXS(Z, T, k));
+        if (k > cut) most = std::max(most, Evaluate(q, k));
       }
     }
     m.bound[std::size_t(i)] = 1.1 * most;

@@ -1,6 +1,7 @@
 #include "G4EmStoppingModels.hh"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -83,7 +84,36 @@ G4double HeliumFitPerAtom(G4int Z, G4double T)
 // Bichsel's scaling of the L function, eta multiplied by HM, HN (150 for the outermost shells), as
 // described in ICRU Report 49 (1993), section 2.3. Returns the K + L part; the part of the M and
 // outer shells is added to outer.
+G4double ComputeAtomShellCorrection(G4int Z, G4double beta2, G4double& outer);
+
 G4double AtomShellCorrection(G4int Z, G4double beta2, G4double& outer)
+{
+  // A loss at energy T needs the correction at T and, for the outer-shell amplitude, twice at the
+  // join: the last few answers of this thread are kept (tables are built on several threads).
+  struct Kept {
+    G4int Z = -1;
+    G4double beta2 = -1., inner = 0., outer = 0.;
+  };
+  constexpr std::size_t kKept = 8;
+  thread_local std::array<Kept, kKept> kept;
+  thread_local std::size_t next = 0;
+  for (const Kept& k : kept) {
+    if (k.Z == Z && k.beta2 == beta2) {
+      outer += k.outer;
+      return k.inner;
+    }
+  }
+  Kept& k = kept[next];
+  next = (next + 1) % kKept;
+  k.outer = 0.;
+  k.inner = ComputeAtomShellCorrection(Z, beta2, k.outer);
+  k.Z = Z;
+  k.beta2 = beta2;
+  outer += k.outer;
+  return k.inner;
+}
+
+G4double ComputeAtomShellCorrection(G4int Z, G4double beta2, G4double& outer)
 {
   namespace cd = G4EmChargedData;
   const G4int nShells = orvel::shells::GetNumberOfShells(Z);
