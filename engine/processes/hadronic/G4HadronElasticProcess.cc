@@ -57,9 +57,7 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
     CLHEP::HepRandomEngine& engine = *G4Random::getTheEngine();
     // |t| = 2 p^2 (1 - cos theta), sampled from exp(-slope |t|) on [0, 4 p^2]
     const G4double tmax = 4. * p * p;
-    const G4double bt = slope * tmax;
-    const G4double t = bt < 1e-6 ? tmax * engine.flat()
-                                 : -std::log(1. - engine.flat() * (1. - std::exp(-bt))) / slope;
+    const G4double t = G4HadronicKinematics::SampleTransfer(slope, tmax, engine.flat());
     const G4double cost = std::clamp(1. - t / (2. * p * p), -1., 1.);
     const G4double sint = std::sqrt(std::max(0., 1. - cost * cost));
     G4double cosPhi, sinPhi;
@@ -79,16 +77,17 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
       CLHEP::HepLorentzVector(0., 0., pz, eTotal) - out;
 
   const G4double newKinetic = std::max(0., out.e() - m);
-  G4ThreeVector newDir = out.vect().mag2() > 0. ? G4ThreeVector(out.vect().unit()) : direction;
-  if (out.vect().mag2() > 0.) newDir.rotateUz(direction);
+  const G4double outMag2 = out.vect().mag2();
+  const G4ThreeVector newDir =
+      outMag2 > 0. ? G4HadronicKinematics::FromZ((1. / std::sqrt(outMag2)) * out.vect(), direction)
+                   : direction;
   aParticleChange.ProposeEnergy(newKinetic);
   aParticleChange.ProposeMomentumDirection(newDir);
 
   const G4double recoilKinetic = std::max(0., (ekin + m + targetMass) - out.e() - targetMass);
   const G4bool lightRecoil = (Z == 1 && A == 1) || (Z == 2 && A == 4);
   if (lightRecoil && recoilKinetic > 0. && recoil.vect().mag2() > 0.) {
-    G4ThreeVector recoilDir = recoil.vect().unit();
-    recoilDir.rotateUz(direction);
+    const G4ThreeVector recoilDir = G4HadronicKinematics::FromZ(recoil.vect().unit(), direction);
     const G4ParticleDefinition* def = Z == 1 ? G4Proton::Definition() : G4Alpha::Definition();
     aParticleChange.SetNumberOfSecondaries(1);
     aParticleChange.AddSecondary(new G4DynamicParticle(def, recoilDir, recoilKinetic));
@@ -124,12 +123,14 @@ void G4HadronElasticProcess::FreeGas(G4double ekin, const G4ThreeVector& directi
   }
   const G4double vn = std::sqrt(2. * ekin / m);
   const G4double vt = x * std::sqrt(2. * kT / targetMass);
-  G4ThreeVector targetDir(std::sqrt(std::max(0., 1. - mu * mu)), 0., mu);
-  targetDir.rotateZ(CLHEP::twopi * engine.flat());
-  targetDir.rotateUz(direction);
+  const G4double sinMu = std::sqrt(std::max(0., 1. - mu * mu));
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(engine.flat(), cosPhi, sinPhi);
+  const G4ThreeVector targetDir =
+      G4HadronicKinematics::FromZ({sinMu * cosPhi, sinMu * sinPhi, mu}, direction);
   const G4ThreeVector vNeutron = vn * direction;
   const G4ThreeVector vTarget = vt * targetDir;
-  const G4ThreeVector vCm = (m * vNeutron + targetMass * vTarget) / (m + targetMass);
+  const G4ThreeVector vCm = (1. / (m + targetMass)) * (m * vNeutron + targetMass * vTarget);
   const G4double u = (vNeutron - vCm).mag();
   const G4ThreeVector vOut = vCm + u * G4HadronicKinematics::IsotropicDirection(engine);
   const G4double newKinetic = 0.5 * m * vOut.mag2();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "G4Azimuth.hh"
+
 namespace G4HadronicKinematics {
 
 namespace {
@@ -13,13 +15,24 @@ G4double RestMomentum(G4double m, G4double m1, G4double m2) {
   return x > 0. ? std::sqrt(x) / (2. * m) : 0.;
 }
 
+// v boosted by `velocity` (|velocity| < 1), what HepLorentzVector::boost does, without the
+// library call
+CLHEP::HepLorentzVector Boosted(const CLHEP::HepLorentzVector& v, const CLHEP::Hep3Vector& velocity) {
+  const G4double b2 = velocity.mag2();
+  const G4double gamma = 1. / std::sqrt(1. - b2);
+  const G4double bp = velocity.dot(v.vect());
+  const G4double gamma2 = b2 > 0. ? (gamma - 1.) / b2 : 0.;
+  return {v.vect() + (gamma2 * bp + gamma * v.e()) * velocity, gamma * (v.e() + bp)};
+}
+
 }  // namespace
 
 CLHEP::Hep3Vector IsotropicDirection(CLHEP::HepRandomEngine& engine) {
   const G4double cost = 2. * engine.flat() - 1.;
   const G4double sint = std::sqrt(std::max(0., 1. - cost * cost));
-  const G4double phi = 2. * M_PI * engine.flat();
-  return {sint * std::cos(phi), sint * std::sin(phi), cost};
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(engine.flat(), cosPhi, sinPhi);
+  return {sint * cosPhi, sint * sinPhi, cost};
 }
 
 CLHEP::HepLorentzVector TwoBodyDecay(const CLHEP::HepLorentzVector& parent, G4double m1,
@@ -37,6 +50,22 @@ CLHEP::HepLorentzVector TwoBodyDecay(const CLHEP::HepLorentzVector& parent, G4do
   return d1;
 }
 
+G4double SampleTransfer(G4double slope, G4double tmax, G4double u) {
+  const G4double c = slope * tmax;
+  if (c < 1e-6) return tmax * u;
+  if (!(c < 0.1)) return -std::log(1. - u * (1. - std::exp(-c))) / slope;
+  // 1 - e^-c to c^9, and -ln(1 - w) = 2 artanh(w / (2 - w)) to the 11th power of its argument:
+  // within a few 1e-16 of the library's answer for c < 0.1
+  const G4double em =
+      c * (1. - c / 2. * (1. - c / 3. * (1. - c / 4. * (1. - c / 5. * (1. - c / 6. *
+      (1. - c / 7. * (1. - c / 8. * (1. - c / 9.))))))));
+  const G4double w = u * em;
+  const G4double z = w / (2. - w);
+  const G4double z2 = z * z;
+  return 2. * z * (1. + z2 * (1. / 3. + z2 * (1. / 5. + z2 * (1. / 7. + z2 * (1. / 9. +
+         z2 * (1. / 11.)))))) / slope;
+}
+
 CLHEP::HepLorentzVector ScatterElastic(const CLHEP::HepLorentzVector& total,
                                        const CLHEP::HepLorentzVector& projectile, G4double m1,
                                        G4double m2, G4double slope,
@@ -44,28 +73,18 @@ CLHEP::HepLorentzVector ScatterElastic(const CLHEP::HepLorentzVector& total,
   const G4double m = total.m();
   const G4double p = RestMomentum(m, m1, m2);
   if (p <= 0.) return TwoBodyDecay(total, m1, m2, engine);
-  const CLHEP::Hep3Vector boost = total.boostVector();
-  CLHEP::HepLorentzVector inCm = projectile;
-  inCm.boost(-boost);
-  CLHEP::Hep3Vector axis = inCm.vect();
+  // total has a mass, so its velocity is below 1
+  const CLHEP::Hep3Vector velocity = (1. / total.e()) * total.vect();
+  CLHEP::Hep3Vector axis = Boosted(projectile, -velocity).vect();
   axis = axis.mag2() > 0. ? axis.unit() : CLHEP::Hep3Vector(0., 0., 1.);
   // |t| = 2 p^2 (1 - cos theta), sampled from exp(-slope |t|) on [0, 4 p^2].
-  const G4double tmax = 4. * p * p;
-  const G4double bt = slope * tmax;
-  G4double t;
-  if (bt < 1e-6) {
-    t = tmax * engine.flat();
-  } else {
-    t = -std::log(1. - engine.flat() * (1. - std::exp(-bt))) / slope;
-  }
+  const G4double t = SampleTransfer(slope, 4. * p * p, engine.flat());
   const G4double cost = std::clamp(1. - t / (2. * p * p), -1., 1.);
   const G4double sint = std::sqrt(std::max(0., 1. - cost * cost));
-  const G4double phi = 2. * M_PI * engine.flat();
-  CLHEP::Hep3Vector dir(sint * std::cos(phi), sint * std::sin(phi), cost);
-  dir.rotateUz(axis);
-  CLHEP::HepLorentzVector out(p * dir, std::sqrt(p * p + m1 * m1));
-  out.boost(boost);
-  return out;
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(engine.flat(), cosPhi, sinPhi);
+  const CLHEP::Hep3Vector dir = FromZ({sint * cosPhi, sint * sinPhi, cost}, axis);
+  return Boosted({p * dir, std::sqrt(p * p + m1 * m1)}, velocity);
 }
 
 }  // namespace G4HadronicKinematics

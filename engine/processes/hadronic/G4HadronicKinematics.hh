@@ -1,6 +1,8 @@
 // Relativistic kinematics shared by the hadronic samplers.
 #pragma once
 
+#include <cmath>
+
 #include <CLHEP/Random/RandomEngine.h>
 #include <CLHEP/Vector/LorentzVector.h>
 #include <CLHEP/Vector/ThreeVector.h>
@@ -17,11 +19,28 @@ inline G4double CoulombBarrier(G4int z1, G4int z2, G4double a13Sum) {
 
 CLHEP::Hep3Vector IsotropicDirection(CLHEP::HepRandomEngine& engine);
 
+// v, given in a frame whose z axis is the unit vector `axis`, in the frame of `axis` (what
+// Hep3Vector::rotateUz does, here inline: it runs on every elastic scattering).
+inline CLHEP::Hep3Vector FromZ(const CLHEP::Hep3Vector& v, const CLHEP::Hep3Vector& axis) {
+  const G4double ux = axis.x(), uy = axis.y(), uz = axis.z();
+  const G4double perp2 = ux * ux + uy * uy;
+  if (perp2 > 0.) {
+    const G4double perp = std::sqrt(perp2);
+    const G4double a = (uz * v.x()) / perp, b = v.y() / perp;
+    return {ux * a - uy * b + ux * v.z(), uy * a + ux * b + uy * v.z(), -perp * v.x() + uz * v.z()};
+  }
+  // along z already, or against it: a half turn about y
+  return uz >= 0. ? v : CLHEP::Hep3Vector(-v.x(), v.y(), -v.z());
+}
+
 // Decay of `parent` into masses m1 and m2, isotropic in its rest frame. Returns the first
 // daughter's four-momentum in the frame of `parent`; the second is parent minus it, exactly.
 // A parent lighter than m1 + m2 (rounding only) gives both daughters the parent's velocity.
 CLHEP::HepLorentzVector TwoBodyDecay(const CLHEP::HepLorentzVector& parent, G4double m1,
                                      G4double m2, CLHEP::HepRandomEngine& engine);
+
+// |t| from exp(-slope |t|) on [0, tmax] for the uniform u; uniform where slope tmax < 1e-6.
+G4double SampleTransfer(G4double slope, G4double tmax, G4double u);
 
 // Elastic scattering of the system `total` into m1 + m2, with the momentum transfer
 // distributed as exp(-slope |t|) between 0 and the kinematic limit (slope in 1/MeV^2; a small

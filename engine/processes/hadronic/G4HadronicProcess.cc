@@ -9,6 +9,7 @@
 #include "G4DynamicParticle.hh"
 #include "G4Element.hh"
 #include "G4Gamma.hh"
+#include "G4HadronicKinematics.hh"
 #include "G4He3.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
@@ -47,6 +48,16 @@ G4double GridCoordinate(G4double kineticEnergy) {
   return (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
 }
 
+// exp(y) as the table interpolation needs it: y is a fraction of the log step between two grid
+// points, small on every smooth stretch (a 1/v curve moves 0.046 per point). There the Taylor
+// series to y^9 is within 3e-16 of exp(y) for |y| <= 1/8; beyond it (thresholds, the joins of
+// the models) the library answers.
+G4double ExpOfFraction(G4double y) {
+  if (!(std::abs(y) <= 0.125)) return std::exp(y);
+  return 1. + y * (1. + y * (1. / 2. + y * (1. / 6. + y * (1. / 24. + y * (1. / 120. +
+         y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880.)))))))));
+}
+
 }  // namespace
 
 G4HadronicProcess::G4HadronicProcess(const G4String& name) : G4VDiscreteProcess(name, fHadronic) {
@@ -64,7 +75,7 @@ void G4HadronicProcess::SetParticle(const G4ParticleDefinition* particle) {
     t.sigma.clear();
     t.logSigma.clear();
     t.materials.clear();
-    fLastMaterial = ~std::size_t(0);
+    fLast = Last();
   }
   fParticle = particle;
   fIsNeutron = particle == G4Neutron::Definition();
@@ -83,7 +94,7 @@ void G4HadronicProcess::PreparePhysicsTable(const G4ParticleDefinition& particle
 
 void G4HadronicProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   if (fParticle != &particle) SetParticle(&particle);
-  fLastMaterial = ~std::size_t(0);
+  fLast = Last();
   // Only the materials of the geometry; a table depends on the material alone, so one already
   // built is kept across re-initialisations.
   const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
@@ -113,7 +124,8 @@ void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
     logTable[i] = table[i] > 0. ? std::log(table[i]) : 0.;
   }
   t.materials[index] = material;
-  if (index == fLastMaterial) fLastMaterial = ~std::size_t(0);
+  // the remembered table may be the one just rebuilt
+  fLast = Last();
 }
 
 std::size_t G4HadronicProcess::GetNumberOfBuiltTables() const {
@@ -152,30 +164,35 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
     // off the grid: computed directly, which refuses a NaN or an infinity
     return ComputeCrossSectionPerVolume(kineticEnergy, material);
   }
-  const std::size_t index = material->GetIndex();
-  // A couple outside the geometry (a query after Initialize) gets its table here; those of the
-  // geometry were all built at Initialize, so tracking never builds.
-  if (!HasTable(material)) {
-    FindOrBuildTable(material);
-    if (!HasTable(material)) return ComputeCrossSectionPerVolume(kineticEnergy, material);
+  if (material != fLast.material) {
+    // A couple outside the geometry (a query after Initialize) gets its table here; those of the
+    // geometry were all built at Initialize, so tracking never builds.
+    if (!HasTable(material)) {
+      FindOrBuildTable(material);
+      if (!HasTable(material)) return ComputeCrossSectionPerVolume(kineticEnergy, material);
+    }
+    const std::size_t index = material->GetIndex();
+    fLast.material = material;
+    fLast.sigma = fTables->sigma[index].data();
+    fLast.logSigma = fTables->logSigma[index].data();
+    fLast.lastBin = static_cast<G4int>(fTables->sigma[index].size()) - 2;
+    fLast.energy = -1.;
+  } else if (kineticEnergy == fLast.energy) {
+    return fLast.value;
   }
-  if (index == fLastMaterial && kineticEnergy == fLastEnergy) return fLastSigma;
-  const std::vector<G4double>& table = fTables->sigma[index];
   const G4double x = GridCoordinate(kineticEnergy);
-  const G4int i = std::min(static_cast<G4int>(x), static_cast<G4int>(table.size()) - 2);
+  const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
   const G4double f = x - i;
-  const G4double a = table[i], b = table[i + 1];
+  const G4double a = fLast.sigma[i], b = fLast.sigma[i + 1];
   G4double sigma;
   if (a > 0. && b > 0.) {
     // Log-log where both are positive: exact for the 1/v capture.
-    const std::vector<G4double>& logTable = fTables->logSigma[index];
-    sigma = std::exp(logTable[i] + f * (logTable[i + 1] - logTable[i]));
+    sigma = a * ExpOfFraction(f * (fLast.logSigma[i + 1] - fLast.logSigma[i]));
   } else {
     sigma = a + f * (b - a);
   }
-  fLastMaterial = index;
-  fLastEnergy = kineticEnergy;
-  fLastSigma = sigma;
+  fLast.energy = kineticEnergy;
+  fLast.value = sigma;
   return sigma;
 }
 
@@ -231,9 +248,9 @@ void G4HadronicProcess::FillFinalState(const G4HadronicFinalState& fs,
     const G4double kinetic = p.momentum.e() - def->GetPDGMass();
     // A gamma with no energy left by rounding is dropped; a nucleus at rest is still emitted.
     if (kinetic <= 0. && p.A == 0) continue;
-    G4ThreeVector dir = p.momentum.vect().mag2() > 0. ? p.momentum.vect().unit()
-                                                      : G4ThreeVector(0., 0., 1.);
-    dir.rotateUz(direction);
+    const G4ThreeVector dir = G4HadronicKinematics::FromZ(
+        p.momentum.vect().mag2() > 0. ? p.momentum.vect().unit() : G4ThreeVector(0., 0., 1.),
+        direction);
     aParticleChange.AddSecondary(new G4DynamicParticle(def, dir, std::max(kinetic, 0.)));
   }
   aParticleChange.ProposeLocalEnergyDeposit(fs.localDeposit);

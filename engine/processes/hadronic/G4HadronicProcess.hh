@@ -75,10 +75,16 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   };
   G4bool HasTable(const G4Material* material) const;
   G4SharedTables<Tables> fTables;
-  // Last table answer: a neutron keeps its energy between interactions, so its next steps ask
-  // again for the same material and energy.
-  std::size_t fLastMaterial = ~std::size_t(0);
-  G4double fLastEnergy = -1.;  // [MeV]
-  G4double fLastSigma = 0.;    // [1/mm]
+  // The table of the material asked last, and its last answer: a neutron keeps its energy
+  // between interactions, so its next steps ask again for the same material and energy.
+  struct Last {
+    const G4Material* material = nullptr;
+    const G4double* sigma = nullptr;     // that material's table, and its logarithms
+    const G4double* logSigma = nullptr;
+    G4int lastBin = 0;                   // the highest grid point an interpolation starts from
+    G4double energy = -1.;               // [MeV]
+    G4double value = 0.;                 // [1/mm]
+  };
+  Last fLast;
   mutable std::vector<G4double> fElementShares;  // [1/mm] per element, scratch of SelectElement
 };

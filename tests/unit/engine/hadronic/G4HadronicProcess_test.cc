@@ -8,11 +8,14 @@
 #include "G4Element.hh"
 #include "G4HadronElasticProcess.hh"
 #include "G4HadronInelasticProcess.hh"
+#include "G4HadronicKinematics.hh"
 #include "G4Material.hh"
+#include "G4MaterialCutsCouple.hh"
 #include "G4NeutronCaptureProcess.hh"
 #include "G4Neutron.hh"
 #include "G4NistManager.hh"
 #include "G4NucleonCascade.hh"
+#include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
 #include "G4SystemOfUnits.hh"
 
@@ -70,5 +73,62 @@ TEST(G4HadronicProcess, EveryDialogElementGivesFiniteCrossSectionsAndBalancedFin
       // Radiative only: gammas, plus the deuteron itself for hydrogen.
       for (const auto& p : capture.products) EXPECT_TRUE(p.A == 0 || (Z == 1 && p.A == 2));
     }
+  }
+}
+
+// The table look-up a step makes follows the direct sum over elements within the grid's stated
+// 1% (log-log interpolation, 50 points per decade), for each neutron channel, in an element and
+// in a compound, with the look-up switching between the two materials as a track crossing
+// volumes would: a remembered table must never answer for the other material.
+TEST(G4HadronicProcess, TableLookUpFollowsTheDirectSumAcrossMaterials) {
+  G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
+  const G4Material* lead = G4NistManager::Instance()->FindOrBuildMaterial("G4_Pb");
+  const G4Material* water = G4NistManager::Instance()->FindOrBuildMaterial("G4_WATER");
+  const G4MaterialCutsCouple* couples[] = {cuts->FindOrBuildCouple(lead),
+                                           cuts->FindOrBuildCouple(water)};
+  G4HadronElasticProcess elastic;
+  G4HadronInelasticProcess inelastic("neutronInelastic");
+  G4NeutronCaptureProcess capture;
+  G4HadronicProcess* processes[] = {&elastic, &inelastic, &capture};
+  for (G4HadronicProcess* process : processes) process->SetParticle(G4Neutron::Definition());
+  // thermal, the 1/v and flat stretches, above the inelastic threshold of lead (0.86 MeV; the
+  // grid interval holding a threshold interpolates it more coarsely), the join at 14 MeV
+  const G4double energies[] = {2.53e-8, 3.3e-7, 1.7e-4, 0.021, 1.3, 7.7, 13.9, 14.1, 250.};
+  for (G4HadronicProcess* process : processes) {
+    for (G4double e : energies) {
+      for (G4int round = 0; round < 2; ++round) {
+        for (const G4MaterialCutsCouple* couple : couples) {
+          const G4double direct = process->ComputeCrossSectionPerVolume(e, couple->GetMaterial());
+          const G4double table = process->GetCrossSectionPerVolume(e, couple);
+          EXPECT_NEAR(table, direct, 0.01 * direct)
+              << process->GetProcessName() << " in " << couple->GetMaterial()->GetName() << " at "
+              << e << " MeV";
+        }
+      }
+    }
+  }
+}
+
+// The momentum transfer follows exp(-b|t|) on [0, tmax]: the sampler's series branch (b tmax
+// below 0.1) and the library branch give the inverse of the distribution function to rounding,
+// and the rotation from the z axis matches CLHEP's rotateUz.
+TEST(G4HadronicKinematics, TransferSamplerAndRotationMatchTheirClosedForms) {
+  for (G4double c : {2e-6, 1e-4, 0.003, 0.05, 0.0999, 0.1, 0.7, 5.}) {
+    const G4double slope = 3e-4, tmax = c / slope;
+    for (G4double u : {1e-3, 0.1, 0.5, 0.9, 0.999999}) {
+      const G4double exact = -std::log1p(-u * -std::expm1(-c)) / slope;
+      // the library branch, 1 - u (1 - e^-c) before its logarithm, loses digits for a small u
+      const G4double tolerance = c < 0.1 ? 1e-14 : 1e-11;
+      EXPECT_NEAR(G4HadronicKinematics::SampleTransfer(slope, tmax, u), exact, tolerance * exact)
+          << "b tmax " << c << " u " << u;
+    }
+  }
+  const CLHEP::Hep3Vector v(0.3, -0.4, std::sqrt(0.75));
+  for (const CLHEP::Hep3Vector& axis :
+       {CLHEP::Hep3Vector(0., 0., 1.), CLHEP::Hep3Vector(0., 0., -1.),
+        CLHEP::Hep3Vector(0.6, 0., 0.8), CLHEP::Hep3Vector(-0.48, 0.6, -0.64)}) {
+    CLHEP::Hep3Vector expected = v;
+    expected.rotateUz(axis);
+    EXPECT_NEAR((G4HadronicKinematics::FromZ(v, axis) - expected).mag(), 0., 1e-15);
   }
 }
