@@ -8,11 +8,13 @@ namespace orvel {
 
 namespace {
 
-// Spreads e uniformly over [a, b] onto n bins of width w from 0 (the part upstream of 0 into bin
-// 0): addBin(bin, part) for a part of one bin, addRun(first, last, each) for each of the whole bins
-// first .. last - 1. Returns the part beyond n w. A point (a == b) goes to its bin by depthBin.
+// Spreads e uniformly over [a, b] onto n bins of width w (invW = 1 / w) from 0 (the part upstream
+// of 0 into bin 0): addBin(bin, part) for a part of one bin, addRun(first, last, each) for each of
+// the whole bins first .. last - 1. Returns the part beyond n w. A point (a == b) goes to its bin
+// by depthBin. One division per step: the parts are lengths times the deposit per length.
 template <class AddBin, class AddRun>
-double spread(int n, double w, double a, double b, double e, AddBin addBin, AddRun addRun) {
+double spread(int n, double w, double invW, double a, double b, double e, AddBin addBin,
+              AddRun addRun) {
   if (n == 0) return e;
   const double zmax = w * static_cast<double>(n);
   const double lo = std::min(a, b);
@@ -23,28 +25,30 @@ double spread(int n, double w, double a, double b, double e, AddBin addBin, AddR
     addBin(depthBin(hi, w, n), e);
     return 0.0;
   }
+  const double perLength = e / length;  // [MeV/mm]
   double beyond = 0.0;
-  if (lo < 0.0) addBin(0, e * (std::min(hi, 0.0) - lo) / length);
-  if (hi > zmax) beyond = e * (hi - std::max(lo, zmax)) / length;
+  if (lo < 0.0) addBin(0, (std::min(hi, 0.0) - lo) * perLength);
+  if (hi > zmax) beyond = (hi - std::max(lo, zmax)) * perLength;
   const double s = std::max(lo, 0.0);
   const double t = std::min(hi, zmax);
   if (!(t > s)) return beyond;
   auto edge = [w](int k) { return w * static_cast<double>(k); };
   // s in [edge(first), edge(first + 1)), t in (edge(last), edge(last + 1)], whatever the
-  // rounding of the divisions.
-  int first = std::min(n - 1, static_cast<int>(s / w));
+  // rounding of the products.
+  int first = std::min(n - 1, static_cast<int>(s * invW));
   while (first < n - 1 && edge(first + 1) <= s) ++first;
   while (first > 0 && edge(first) > s) --first;
-  int last = std::min(n - 1, static_cast<int>(t / w));
+  int last = std::min(n - 1, static_cast<int>(t * invW));
   while (last > 0 && edge(last) >= t) --last;
   while (last < n - 1 && edge(last + 1) < t) ++last;
   if (last <= first) {
-    addBin(first, e * (t - s) / length);
+    // a step inside one bin puts all of its deposit there, to the last bit
+    addBin(first, s == lo && t == hi ? e : (t - s) * perLength);
     return beyond;
   }
-  addBin(first, e * (edge(first + 1) - s) / length);
-  addBin(last, e * (t - edge(last)) / length);
-  if (last > first + 1) addRun(first + 1, last, e * w / length);
+  addBin(first, (edge(first + 1) - s) * perLength);
+  addBin(last, (t - edge(last)) * perLength);
+  if (last > first + 1) addRun(first + 1, last, w * perLength);
   return beyond;
 }
 
@@ -72,7 +76,7 @@ int depthBin(double x, double w, int n) {
 
 double spreadDeposit(std::vector<double>& hist, double w, double a, double b, double e) {
   return spread(
-      static_cast<int>(hist.size()), w, a, b, e,
+      static_cast<int>(hist.size()), w, 1.0 / w, a, b, e,
       [&hist](int k, double part) { hist[static_cast<std::size_t>(k)] += part; },
       [&hist](int first, int last, double each) {
         for (int k = first; k < last; ++k) hist[static_cast<std::size_t>(k)] += each;
@@ -84,6 +88,7 @@ DoseHistogram::DoseHistogram(double depth, int bins) : depth(depth) {
     throw std::invalid_argument("a dose histogram needs a depth above 0 and at least one bin");
   }
   width = depth / static_cast<double>(bins);
+  invWidth = 1.0 / width;
   steps.assign(static_cast<std::size_t>(bins) + 1, ExactSum());
 }
 
@@ -95,8 +100,9 @@ void DoseHistogram::addRun(int first, int last, double each) {
 void DoseHistogram::addToBin(int i, double e) { addRun(i, i + 1, e); }
 
 void DoseHistogram::add(double a, double b, double e) {
+  if (e == 0.0) return;  // a step that deposited nothing
   beyond.add(spread(
-      getNumberOfBins(), width, a, b, e, [this](int k, double part) { addToBin(k, part); },
+      getNumberOfBins(), width, invWidth, a, b, e, [this](int k, double part) { addToBin(k, part); },
       [this](int first, int last, double each) { addRun(first, last, each); }));
 }
 

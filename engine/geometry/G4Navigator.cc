@@ -64,8 +64,8 @@ G4VPhysicalVolume* G4Navigator::LocateGlobalPointAndSetup(const G4ThreeVector& p
   return fPath.back().volume;
 }
 
-G4double G4Navigator::ComputeStep(const G4ThreeVector& p, const G4ThreeVector& v, G4double,
-                                  G4double& newSafety) {
+G4double G4Navigator::ComputeStep(const G4ThreeVector& p, const G4ThreeVector& v,
+                                  G4double proposedStep, G4double& newSafety) {
   fCandidate = -2;
   if (fPath.empty()) {
     newSafety = 0.0;
@@ -75,23 +75,30 @@ G4double G4Navigator::ComputeStep(const G4ThreeVector& p, const G4ThreeVector& v
   const G4LogicalVolume* logical = level.volume->GetLogicalVolume();
   const G4ThreeVector local = p - level.origin;
   const G4VSolid* solid = logical->GetSolid();
-  G4double step = solid->DistanceToOut(local, v);
+  const std::size_t nDaughters = logical->GetNoDaughters();
+  // The safety first: most steps are shorter than it, and then no ray needs tracing.
   G4double safety = solid->DistanceToOut(local);
+  for (std::size_t i = 0; i < nDaughters; ++i) {
+    const G4VPhysicalVolume* daughter = logical->GetDaughter(i);
+    const G4double dsafety =
+        daughter->GetLogicalVolume()->GetSolid()->DistanceToIn(local - daughter->GetTranslation());
+    if (dsafety < safety) safety = dsafety;
+  }
+  newSafety = safety;
+  if (proposedStep < safety) return kInfinity;
+  G4double step = solid->DistanceToOut(local, v);
   fCandidate = -1;
-  for (std::size_t i = 0; i < logical->GetNoDaughters(); ++i) {
+  for (std::size_t i = 0; i < nDaughters; ++i) {
     const G4VPhysicalVolume* daughter = logical->GetDaughter(i);
     const G4ThreeVector dlocal = local - daughter->GetTranslation();
     const G4VSolid* dsolid = daughter->GetLogicalVolume()->GetSolid();
-    const G4double dsafety = dsolid->DistanceToIn(dlocal);
-    if (dsafety < safety) safety = dsafety;
-    if (dsafety >= step) continue;  // cannot be reached before the current best
+    if (dsolid->DistanceToIn(dlocal) >= step) continue;  // cannot be reached before the best
     const G4double d = dsolid->DistanceToIn(dlocal, v);
     if (d < step) {
       step = d;
       fCandidate = static_cast<G4int>(i);
     }
   }
-  newSafety = safety;
   return step;
 }
 

@@ -24,7 +24,8 @@ class G4Navigator {
                                                G4bool relativeSearch = false,
                                                G4bool ignoreDirection = true);
   // Distance from p along v to the next boundary of the current volume or a daughter (kInfinity
-  // if none); newSafety gets the isotropic distance to the nearest boundary.
+  // if none); newSafety gets the isotropic distance to the nearest boundary. When proposedStep
+  // is shorter than that safety no boundary can be reached: kInfinity, with no ray traced.
   G4double ComputeStep(const G4ThreeVector& p, const G4ThreeVector& v,
                        G4double proposedStep, G4double& newSafety);
   G4double ComputeSafety(const G4ThreeVector& p, G4double maxLength = DBL_MAX) const;
