@@ -9,12 +9,12 @@ namespace orvel {
 namespace {
 
 // Spreads e uniformly over [a, b] onto n bins of width w (invW = 1 / w) from 0 (the part upstream
-// of 0 into bin 0): addBin(bin, part) for a part of one bin, addRun(first, last, each) for each of
-// the whole bins first .. last - 1. Returns the part beyond n w. A point (a == b) goes to its bin
-// by depthBin. One division per step: the parts are lengths times the deposit per length.
-template <class AddBin, class AddRun>
-double spread(int n, double w, double invW, double a, double b, double e, AddBin addBin,
-              AddRun addRun) {
+// of 0 into bin 0). The parts go to addParts(first, pFirst, last, pLast, each): pFirst to bin
+// first, and when last > first, pLast to bin last and each to every bin in between. Returns the
+// part beyond n w. A point (a == b) goes to its bin by depthBin. One division per step: the
+// parts are lengths times the deposit per length.
+template <class AddParts>
+double spread(int n, double w, double invW, double a, double b, double e, AddParts addParts) {
   if (n == 0) return e;
   const double zmax = w * static_cast<double>(n);
   const double lo = std::min(a, b);
@@ -22,12 +22,13 @@ double spread(int n, double w, double invW, double a, double b, double e, AddBin
   const double length = hi - lo;
   if (!(length > 0.0) || !(w > 0.0)) {
     if (hi > zmax) return e;
-    addBin(depthBin(hi, w, n), e);
+    const int k = depthBin(hi, w, n);
+    addParts(k, e, k, 0.0, 0.0);
     return 0.0;
   }
   const double perLength = e / length;  // [MeV/mm]
   double beyond = 0.0;
-  if (lo < 0.0) addBin(0, (std::min(hi, 0.0) - lo) * perLength);
+  if (lo < 0.0) addParts(0, (std::min(hi, 0.0) - lo) * perLength, 0, 0.0, 0.0);
   if (hi > zmax) beyond = (hi - std::max(lo, zmax)) * perLength;
   const double s = std::max(lo, 0.0);
   const double t = std::min(hi, zmax);
@@ -43,12 +44,11 @@ double spread(int n, double w, double invW, double a, double b, double e, AddBin
   while (last < n - 1 && edge(last + 1) < t) ++last;
   if (last <= first) {
     // a step inside one bin puts all of its deposit there, to the last bit
-    addBin(first, s == lo && t == hi ? e : (t - s) * perLength);
+    addParts(first, s == lo && t == hi ? e : (t - s) * perLength, first, 0.0, 0.0);
     return beyond;
   }
-  addBin(first, (edge(first + 1) - s) * perLength);
-  addBin(last, (t - edge(last)) * perLength);
-  if (last > first + 1) addRun(first + 1, last, w * perLength);
+  addParts(first, (edge(first + 1) - s) * perLength, last, (t - edge(last)) * perLength,
+           w * perLength);
   return beyond;
 }
 
@@ -75,12 +75,13 @@ int depthBin(double x, double w, int n) {
 }
 
 double spreadDeposit(std::vector<double>& hist, double w, double a, double b, double e) {
-  return spread(
-      static_cast<int>(hist.size()), w, 1.0 / w, a, b, e,
-      [&hist](int k, double part) { hist[static_cast<std::size_t>(k)] += part; },
-      [&hist](int first, int last, double each) {
-        for (int k = first; k < last; ++k) hist[static_cast<std::size_t>(k)] += each;
-      });
+  return spread(static_cast<int>(hist.size()), w, 1.0 / w, a, b, e,
+                [&hist](int first, double pFirst, int last, double pLast, double each) {
+                  hist[static_cast<std::size_t>(first)] += pFirst;
+                  if (last == first) return;
+                  for (int k = first + 1; k < last; ++k) hist[static_cast<std::size_t>(k)] += each;
+                  hist[static_cast<std::size_t>(last)] += pLast;
+                });
 }
 
 DoseHistogram::DoseHistogram(double depth, int bins) : depth(depth) {
@@ -101,9 +102,27 @@ void DoseHistogram::addToBin(int i, double e) { addRun(i, i + 1, e); }
 
 void DoseHistogram::add(double a, double b, double e) {
   if (e == 0.0) return;  // a step that deposited nothing
-  beyond.add(spread(
-      getNumberOfBins(), width, invWidth, a, b, e, [this](int k, double part) { addToBin(k, part); },
-      [this](int first, int last, double each) { addRun(first, last, each); }));
+  // Bin i is the sum of entries 0 .. i: a part p of bin k adds p at k and takes it at k + 1, and
+  // a run of whole bins adds at its first and takes at its end. Each part is converted to the
+  // fixed point once; the entries of neighbouring bins share it.
+  beyond.add(spread(getNumberOfBins(), width, invWidth, a, b, e,
+                    [this](int first, double pFirst, int last, double pLast, double each) {
+                      const ExactSum head(pFirst);
+                      ExactSum& start = steps[static_cast<std::size_t>(first)];
+                      ExactSum& next = steps[static_cast<std::size_t>(first) + 1];
+                      start.add(head);
+                      next.subtract(head);
+                      if (last == first) return;
+                      const ExactSum tail(pLast);
+                      ExactSum& end = steps[static_cast<std::size_t>(last)];
+                      if (last > first + 1) {
+                        const ExactSum run(each);
+                        next.add(run);
+                        end.subtract(run);
+                      }
+                      end.add(tail);
+                      steps[static_cast<std::size_t>(last) + 1].subtract(tail);
+                    }));
 }
 
 bool DoseHistogram::sameAxis(const DoseHistogram& other) const {

@@ -18,6 +18,10 @@ class ExactSum {
   __extension__ typedef unsigned __int128 UInt128;
 
  public:
+  ExactSum() = default;
+  // The sum of one term: converted once, it can be added to (or taken from) several sums.
+  explicit ExactSum(double x) { add(x); }
+
   void add(double x) {
     // The IEEE 754 fields read directly: frexp and ldexp here were most of a dose step's cost.
     std::uint64_t bits = 0;
@@ -47,6 +51,10 @@ class ExactSum {
   void add(const ExactSum& other) {
     fixed += other.fixed;
     outside += other.outside;
+  }
+  void subtract(const ExactSum& other) {
+    fixed -= other.fixed;
+    outside -= other.outside;
   }
 
   double value() const { return std::ldexp(static_cast<double>(fixed), -kFractionBits) + outside; }

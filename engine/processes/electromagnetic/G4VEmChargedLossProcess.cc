@@ -152,16 +152,26 @@ G4double G4VEmChargedLossProcess::GetDEDX(G4double e, const G4MaterialCutsCouple
 {
   const CoupleTable* t = Table(couple);
   if (t == nullptr) return 0.;
-  if (e < fEnergies.front()) return t->dedx.front() * std::sqrt(e / fEnergies.front());
-  return Interpolate(t->dedx, e);
+  return DEDXIn(*t, e);
+}
+
+G4double G4VEmChargedLossProcess::DEDXIn(const CoupleTable& t, G4double e) const
+{
+  if (e < fEnergies.front()) return t.dedx.front() * std::sqrt(e / fEnergies.front());
+  return Interpolate(t.dedx, e);
 }
 
 G4double G4VEmChargedLossProcess::GetRange(G4double e, const G4MaterialCutsCouple* couple) const
 {
   const CoupleTable* t = Table(couple);
   if (t == nullptr || !fCarriesLoss) return DBL_MAX;
-  if (e < fEnergies.front()) return t->range.front() * std::sqrt(e / fEnergies.front());
-  return Interpolate(t->range, e);
+  return RangeIn(*t, e);
+}
+
+G4double G4VEmChargedLossProcess::RangeIn(const CoupleTable& t, G4double e) const
+{
+  if (e < fEnergies.front()) return t.range.front() * std::sqrt(e / fEnergies.front());
+  return Interpolate(t.range, e);
 }
 
 G4double G4VEmChargedLossProcess::GetKineticEnergy(G4double r,
@@ -169,7 +179,12 @@ G4double G4VEmChargedLossProcess::GetKineticEnergy(G4double r,
 {
   const CoupleTable* t = Table(couple);
   if (t == nullptr || !fCarriesLoss) return 0.;
-  const std::vector<G4double>& R = t->range;
+  return EnergyIn(*t, r);
+}
+
+G4double G4VEmChargedLossProcess::EnergyIn(const CoupleTable& t, G4double r) const
+{
+  const std::vector<G4double>& R = t.range;
   if (r <= R.front()) {
     const G4double q = r / R.front();
     return fEnergies.front() * q * q;
@@ -216,9 +231,9 @@ G4double G4VEmChargedLossProcess::FinalRange() const
              : std::min(fFinalRange, 0.1 * CLHEP::mm);
 }
 
-G4bool G4VEmChargedLossProcess::StopsHere(G4double e, const G4MaterialCutsCouple* couple) const
+G4bool G4VEmChargedLossProcess::StopsIn(const CoupleTable& t, G4double e) const
 {
-  return e <= kTableLowEnergy && GetRange(e, couple) <= FinalRange();
+  return e <= kTableLowEnergy && RangeIn(t, e) <= FinalRange();
 }
 
 G4double G4VEmChargedLossProcess::GetContinuousStepLimit(const G4Track& track, G4double,
@@ -247,22 +262,20 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
   // the loss of a process that carries none is in the ionisation's: no change to fill or apply
   if (!fCarriesLoss) return nullptr;
   aParticleChange.Initialize(track);
-  const G4MaterialCutsCouple* couple = track.GetMaterialCutsCouple();
-  const CoupleTable* t = Table(couple);
+  const CoupleTable* t = Table(track.GetMaterialCutsCouple());
   if (t == nullptr) return &aParticleChange;
   const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
   const G4double s = step.GetStepLength();
-  const G4double range = GetRange(e, couple);
+  const G4double range = RangeIn(*t, e);
   const G4TrackStatus stopped =
       fKind == G4EmLossKind::kPositron ? fStopButAlive : fStopAndKill;
-  if (s >= range || StopsHere(e, couple)) {
+  if (s >= range || StopsIn(*t, e)) {
     aParticleChange.ProposeEnergy(0.);
     aParticleChange.ProposeLocalEnergyDeposit(e);
     aParticleChange.ProposeTrackStatus(stopped);
     return &aParticleChange;
   }
-  G4double mean = (s < 0.01 * range) ? s * GetDEDX(e, couple)
-                                     : e - GetKineticEnergy(range - s, couple);
+  G4double mean = (s < 0.01 * range) ? s * DEDXIn(*t, e) : e - EnergyIn(*t, range - s);
   mean = std::clamp(mean, 0., e);
 
   // Bohr variance of the loss with transfers up to the delta-ray cut.
@@ -270,9 +283,9 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
   if (mean > 0.) {
     const G4double gamma = e / fMass + 1.;
     const G4double beta2 = 1. - 1. / (gamma * gamma);
-    G4double tmax = G4EmStopping::MaxSecondaryEnergy(e, fMass);
-    if (fKind == G4EmLossKind::kElectron) tmax = 0.5 * e;
-    if (fKind == G4EmLossKind::kPositron) tmax = e;
+    const G4double tmax = fKind == G4EmLossKind::kElectron   ? 0.5 * e
+                          : fKind == G4EmLossKind::kPositron ? e
+                                                             : G4EmStopping::MaxSecondaryEnergy(e, fMass);
     const G4double tcut = std::min(t->cuts[idxG4ElectronCut], tmax);
     const G4double var = CLHEP::twopi_mc2_rcl2 * fCharge * fCharge *
                          t->material.electronDensity * tcut * s * (1. - 0.5 * beta2) / beta2;
@@ -283,7 +296,7 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
     }
   }
   const G4double left = e - loss;
-  if (StopsHere(left, couple)) {
+  if (StopsIn(*t, left)) {
     aParticleChange.ProposeEnergy(0.);
     aParticleChange.ProposeLocalEnergyDeposit(e);
     aParticleChange.ProposeTrackStatus(stopped);

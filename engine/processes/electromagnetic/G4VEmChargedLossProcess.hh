@@ -91,7 +91,11 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   G4double FinalRange() const;
   // Below the tables' low end a particle is stopped where it is only if its residual range is
   // that short; in a near-vacuum it flies on (its energy would otherwise land in the vacuum).
-  G4bool StopsHere(G4double e, const G4MaterialCutsCouple* couple) const;
+  G4bool StopsIn(const CoupleTable& t, G4double e) const;
+  // The public look-ups in the couple's table once it is found [MeV/mm, mm, MeV].
+  G4double DEDXIn(const CoupleTable& t, G4double e) const;
+  G4double RangeIn(const CoupleTable& t, G4double e) const;
+  G4double EnergyIn(const CoupleTable& t, G4double range) const;
   G4double RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
                           const std::vector<G4double>& cuts) const;
 
