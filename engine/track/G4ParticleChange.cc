@@ -3,7 +3,8 @@
 #include "G4Step.hh"
 
 void G4ParticleChange::Initialize(const G4Track& track) {
-  G4VParticleChange::Initialize(track);
+  // the parent's position and time of the base are this change's own (SecondaryPosition)
+  InitializeCommon(track);
   fEnergy = track.GetKineticEnergy();
   fPreEnergy = fEnergy;
   fDirection = track.GetMomentumDirection();

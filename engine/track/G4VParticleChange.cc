@@ -12,14 +12,9 @@ void G4VParticleChange::Clear() {
 }
 
 void G4VParticleChange::Initialize(const G4Track& track) {
-  fStatus = track.GetTrackStatus();
-  fLocalEnergyDeposit = 0.0;
-  fNonIonizingEnergyDeposit = 0.0;
-  fTrueStepLength = -1.0;
-  fWeight = track.GetWeight();
+  InitializeCommon(track);
   fParentPosition = track.GetPosition();
   fParentTime = track.GetGlobalTime();
-  Clear();
 }
 
 G4Step* G4VParticleChange::UpdateStepForAlongStep(G4Step* step) {

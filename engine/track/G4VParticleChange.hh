@@ -55,6 +55,16 @@ class G4VParticleChange {
   void Clear();
 
  protected:
+  // The part of Initialize every change needs: status, no deposit, no step length, weight, no
+  // secondaries.
+  void InitializeCommon(const G4Track& track) {
+    fStatus = track.GetTrackStatus();
+    fLocalEnergyDeposit = 0.0;
+    fNonIonizingEnergyDeposit = 0.0;
+    fTrueStepLength = -1.0;
+    fWeight = track.GetWeight();
+    if (!fSecondaries.empty()) Clear();
+  }
   // Position and time given to secondaries made from a bare dynamic particle.
   virtual G4ThreeVector SecondaryPosition() const { return fParentPosition; }
   virtual G4double SecondaryTime() const { return fParentTime; }

@@ -145,9 +145,6 @@ G4StepStatus G4SteppingManager::Stepping() {
     fStep->UpdateTrack();
     StopIfNoEnergyLeft();
     // 5. Interaction lengths left shrink by the true path; then the post-step actions.
-    for (G4VProcess* process : *fPostDoIt) {
-      process->SubtractNumberOfInteractionLengthLeft(fStep->GetStepLength());
-    }
     InvokePostStepDoItProcs();
   }
 
@@ -158,18 +155,27 @@ G4StepStatus G4SteppingManager::Stepping() {
   }
   post->SetStepStatus(fStepStatus);
   // The safety was found at the pre-step point; moving shrinks it by at most the displacement.
-  const G4double moved = (post->GetPosition() - fStep->GetPreStepPoint()->GetPosition()).mag();
-  fSafety = std::max(0.0, fSafety - moved);
+  if (!(fSafety <= 0.0)) {  // (a NaN is set to 0 below)
+    const G4double moved =
+        (post->GetPosition() - fStep->GetPreStepPoint()->GetPosition()).mag();
+    fSafety = std::max(0.0, fSafety - moved);
+  }
   post->SetSafety(fSafety);
   fTrack->AddTrackLength(fStep->GetStepLength());
   fPreviousStepSize = fStep->GetStepLength();
-  CheckStuckTrack();
+  if (fStepStatus == fAtRestDoItProc || fPreviousStepSize > 0.0) {
+    fZeroSteps = 0;
+  } else {
+    CheckStuckTrack();
+  }
 
   // 7. The secondaries are listed in the step; the user sees them and may kill them.
   if (fUserSteppingAction != nullptr) fUserSteppingAction->UserSteppingAction(fStep);
   G4TrackVector* made = fStep->GetfSecondary();
-  fTrackSecondaries.insert(fTrackSecondaries.end(), made->begin(), made->end());
-  made->clear();
+  if (!made->empty()) {
+    fTrackSecondaries.insert(fTrackSecondaries.end(), made->begin(), made->end());
+    made->clear();
+  }
 
   fTrack->SetVolume(fTrack->GetNextVolume());
   return fStepStatus;
@@ -239,8 +245,10 @@ void G4SteppingManager::InvokeAlongStepDoItProcs() {
 
 void G4SteppingManager::InvokePostStepDoItProcs() {
   const std::size_t nPost = fPostDoIt->size();
+  const G4double stepLength = fStep->GetStepLength();  // no post-step action changes it
   for (std::size_t i = 0; i < nPost; ++i) {
     G4VProcess* process = (*fPostDoIt)[i];
+    process->SubtractNumberOfInteractionLengthLeft(stepLength);
     const G4ForceCondition condition = fPostConditions[i];
     const G4TrackStatus status = fTrack->GetTrackStatus();
     const G4bool selected = process == fSelectedPostStep;
@@ -325,10 +333,6 @@ void G4SteppingManager::CollectSecondaries(G4VProcess* creator, G4VParticleChang
 }
 
 void G4SteppingManager::CheckStuckTrack() {
-  if (fStepStatus == fAtRestDoItProc || fStep->GetStepLength() > 0.0) {
-    fZeroSteps = 0;
-    return;
-  }
   if (++fZeroSteps < kMaxZeroSteps) return;
   G4ExceptionDescription what;
   what << "track " << fTrack->GetTrackID() << " (" << fTrack->GetDefinition()->GetParticleName()

@@ -50,6 +50,7 @@ class G4SteppingManager {
   // A flying particle with no kinetic energy left waits for its at-rest processes, or ends.
   void StopIfNoEnergyLeft();
   void CollectSecondaries(G4VProcess* creator, G4VParticleChange* change);
+  // After a step of zero length (not at rest): counts it, and stops a track stuck on a boundary.
   void CheckStuckTrack();
 
   G4Step* fStep;
