@@ -1,5 +1,7 @@
 #include "ViewerDriver.h"
 
+#include "SceneShow.h"
+
 ViewerDriver::ViewerDriver(std::shared_ptr<const ViewerScene> shownScene,
                            const ViewerOptions& options, QObject* parent)
     : QObject(parent), scene(std::move(shownScene)), viewer(std::make_unique<irrWindow>(options)) {

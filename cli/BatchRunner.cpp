@@ -8,13 +8,11 @@
 
 #include <unistd.h>
 
-#include <QApplication>
-#include <QSize>
 #include <QString>
 
+#include "BatchGui.h"
 #include "BatchOptions.h"
 #include "BatchProgress.h"
-#include "ChartExport.h"
 #include "CrossSectionTable.h"
 #include "EventAction.h"
 #include "FileName.h"
@@ -60,37 +58,34 @@ int fail(std::ostream& err, int status, const std::string& message) {
   return status;
 }
 
-// Draws the run's chart as the window does, without a display: a QApplication on the offscreen
-// platform for the time of the drawing, unless the caller already runs one.
+// Draws the run's chart as the window does, without a display (in the plugin).
 int writePlot(const RunResult& result, const std::string& file, std::ostream& err) {
   if (result.x.empty()) {
     return fail(err, 1, "the run handed back no points, so " + file + " was not drawn");
   }
-  std::unique_ptr<QApplication> app;
-  if (QCoreApplication::instance() == nullptr) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvel-batch";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-  }
-  QString error;
-  if (!orvel::results::saveChartPicture(
-          {result}, orvel::fileNameFromBytes(file),
-          QSize(orvel::results::kPictureWidth, orvel::results::kPictureHeight), &error)) {
-    return fail(err, 2, error.toStdString());
-  }
+  std::string error;
+  const auto write =
+      reinterpret_cast<WritePlotFunction>(findGuiPluginSymbol(kWritePlotSymbol, error));
+  if (write == nullptr) return fail(err, 1, file + " was not drawn: " + error);
+  if (!write(result, file, error)) return fail(err, 2, error);
   return 0;
 }
 
-void configureViewer(G4Kernel* kernel, const Options& o) {
+// The viewer comes from the plugin, loaded only for a run that shows one; what went wrong
+// loading it is returned (the run goes on and writes its table).
+std::string configureViewer(G4Kernel* kernel, const Options& o) {
   EventAction* eventAction = kernel->getEventAction();
-  if (eventAction == nullptr) return;
-  if (!o.snapshotFile.empty()) {
-    eventAction->setSnapshotFile(o.snapshotFile);
-  } else if (!o.view) {
+  if (eventAction == nullptr) return {};
+  if (o.snapshotFile.empty() && !o.view) {
     eventAction->setVisualize(false);
+    return {};
   }
+  if (!o.snapshotFile.empty()) eventAction->setSnapshotFile(o.snapshotFile);
+  std::string error;
+  const auto show = reinterpret_cast<EventAction::SceneShower>(
+      findGuiPluginSymbol(kShowSceneSymbol, error));
+  if (show != nullptr) EventAction::setSceneShower(show);
+  return error;
 }
 
 int run(const Options& o, std::ostream& table, std::ostream& err, BatchProgress& progress) {
@@ -161,7 +156,8 @@ int run(const Options& o, std::ostream& table, std::ostream& err, BatchProgress&
     controller.setTargetHeight(o.halfHeight);
     controller.setTargetThickness(o.halfThickness);
     controller.initialize("thinTarget");
-    configureViewer(controller.getKernel(), o);
+    const std::string viewerProblem = configureViewer(controller.getKernel(), o);
+    if (!viewerProblem.empty()) err << "orvel-batch: the viewer is missing: " << viewerProblem << std::endl;
     controller.runThinTarget();
     progress.finish();
     // The step table is written either way; a picture that was asked for and not made is a
@@ -169,8 +165,10 @@ int run(const Options& o, std::ostream& table, std::ostream& err, BatchProgress&
     const EventAction* eventAction = controller.getKernel()->getEventAction();
     if (!o.snapshotFile.empty() && eventAction != nullptr &&
         eventAction->getViewerStatus() != EventAction::ViewerStatus::SnapshotWritten) {
-      return fail(err, 1, "the viewer picture " + o.snapshotFile +
-                              " was not written (the viewer needs an X display, e.g. xvfb-run)");
+      return fail(err, 1, "the viewer picture " + o.snapshotFile + " was not written " +
+                              (viewerProblem.empty()
+                                   ? "(the viewer needs an X display, e.g. xvfb-run)"
+                                   : "(the viewer is missing)"));
     }
   } else if (o.mode == "xs") {
     controller.setMaxEnergy(o.energy);

@@ -1,5 +1,7 @@
 #include "EventAction.h"
 
+#include <atomic>
+
 #include "G4Box.hh"
 #include "G4Event.hh"
 #include "G4EventManager.hh"
@@ -28,6 +30,14 @@ void EventAction::setSnapshotFile(const std::string& file) {
   viewerOptions.snapshotFile = file;
   viewerOptions.frameLimit = file.empty() ? 0 : kSnapshotFrames;
 }
+
+namespace {
+std::atomic<EventAction::SceneShower> theSceneShower{nullptr};
+}
+
+void EventAction::setSceneShower(SceneShower shower) { theSceneShower = shower; }
+
+EventAction::SceneShower EventAction::getSceneShower() { return theSceneShower; }
 
 void EventAction::BeginOfEventAction(const G4Event*) {
   G4EventManager* eventManager = G4EventManager::GetEventManager();
@@ -70,9 +80,10 @@ void EventAction::EndOfEventAction(const G4Event* event) {
     return;
   }
 
-  std::unique_ptr<irrWindow> viewer =
-      viewerFactory ? viewerFactory(viewerOptions) : std::make_unique<irrWindow>(viewerOptions);
-  if (!viewer || !viewer->isOpen()) {
+  const SceneShower show = getSceneShower();
+  const ViewerOutcome outcome = show != nullptr ? show(*scene, viewerOptions, viewerFactory)
+                                                : ViewerOutcome::CouldNotOpen;
+  if (outcome == ViewerOutcome::CouldNotOpen) {
     trajectoriesShown = 0;
     // Without a window the run still has its step table to write; say so and carry on.
     viewerStatus = ViewerStatus::CouldNotOpen;
@@ -80,16 +91,11 @@ void EventAction::EndOfEventAction(const G4Event* event) {
               "the run goes on without it"
            << G4endl;
     G4Exception("EventAction::EndOfEventAction", "Viewer001", JustWarning,
-                "The track viewer could not open a window (is there a display?).");
+                show != nullptr ? "The track viewer could not open a window (is there a display?)."
+                                : "This program has no track viewer.");
     return;
   }
-
-  loadScene(*viewer, *scene);
-  viewer->startIrrlicht();
-  if (viewerOptions.frameLimit > 0 && !viewerOptions.snapshotFile.empty()) {
-    viewerStatus = viewer->isSnapshotWritten() ? ViewerStatus::SnapshotWritten
-                                                : ViewerStatus::SnapshotFailed;
-  } else {
-    viewerStatus = ViewerStatus::Shown;
-  }
+  viewerStatus = outcome == ViewerOutcome::SnapshotWritten ? ViewerStatus::SnapshotWritten
+                 : outcome == ViewerOutcome::SnapshotFailed ? ViewerStatus::SnapshotFailed
+                                                            : ViewerStatus::Shown;
 }

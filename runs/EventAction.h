@@ -3,6 +3,7 @@
 #pragma once
 
 #include "G4UserEventAction.hh"
+#include "SceneShow.h"
 #include "ViewerScene.h"
 #include "irrWindow.h"
 
@@ -29,7 +30,14 @@ class EventAction : public G4UserEventAction {
   };
 
   // Makes the viewer of one event; the default opens a window with the options below.
-  using ViewerFactory = std::function<std::unique_ptr<irrWindow>(const ViewerOptions&)>;
+  using ViewerFactory = ::ViewerFactory;
+  // Shows a scene in a viewer (showScene). Set once by a program that shows scenes: the event
+  // action itself does not link the viewer, so a program without one loads no Irrlicht. Unset,
+  // an event to be shown finds no viewer and the run goes on without it.
+  using SceneShower = ViewerOutcome (*)(const ViewerScene&, const ViewerOptions&,
+                                        const ViewerFactory&);
+  static void setSceneShower(SceneShower shower);
+  static SceneShower getSceneShower();
   // Takes the scene of an event instead of a viewer opened here (the window's thread shows it
   // while this one goes on). Called on the thread that ends the event.
   using SceneSink = std::function<void(std::unique_ptr<ViewerScene>)>;

@@ -1,7 +1,5 @@
 #include "ViewerScene.h"
 
-#include "irrWindow.h"
-
 CopiedTrajectory::CopiedTrajectory(const G4VTrajectory& from)
     : trackID(from.GetTrackID()),
       parentID(from.GetParentID()),
@@ -20,13 +18,4 @@ CopiedTrajectory::CopiedTrajectory(const G4VTrajectory& from)
 G4VTrajectoryPoint* CopiedTrajectory::GetPoint(G4int i) const {
   if (i < 0 || static_cast<size_t>(i) >= points.size()) return nullptr;
   return points[static_cast<size_t>(i)].get();
-}
-
-void loadScene(irrWindow& window, const ViewerScene& scene) {
-  // An empty polyhedron leaves the placeholder: a mesh needs at least one vertex.
-  if (scene.target.GetNoVertices() > 0) window.setTargetSolid(&scene.target);
-  window.setScale(scene.scale);
-  for (const std::unique_ptr<CopiedTrajectory>& trajectory : scene.trajectories)
-    window.addTrajectory(trajectory.get());
-  window.setTrajectoriesInEvent(scene.trajectoriesInEvent);
 }

@@ -56,7 +56,3 @@ struct ViewerScene {
   std::vector<std::unique_ptr<CopiedTrajectory>> trajectories;  // those to draw, in event order
   int trajectoriesInEvent = 0;                                  // all the event had, drawn or not
 };
-
-// Gives the scene to a window that has not started its loop. The window borrows from the
-// scene, which must outlive the loop.
-void loadScene(irrWindow& window, const ViewerScene& scene);

@@ -2,6 +2,7 @@
 // refused with one line on stderr, status 2 and an existing output file left as it was.
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -513,4 +514,36 @@ TEST(OrvelBatchE2E, PlotDrawsTheChartWithoutADisplay) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find(".png or .svg"), std::string::npos) << r.err;
   for (const std::string& f : {file, png, svg}) std::remove(f.c_str());
+}
+
+// A calculation without a picture loads neither Qt's widgets nor Irrlicht (they would take
+// longer to load than its tables take to build): those come from the plugin beside the program.
+// Without the plugin a run still writes its file and says what is missing.
+TEST(OrvelBatchE2E, PictureLibrariesComeFromThePluginOnly) {
+  const std::string needed = tempPath("needed");
+  ASSERT_EQ(std::system(("readelf -d " + std::string(ORVEL_BATCH_EXE) + " >" + needed).c_str()), 0);
+  const std::string dynamic = readFile(needed);
+  std::remove(needed.c_str());
+  EXPECT_NE(dynamic.find("libQt5Core"), std::string::npos) << dynamic;
+  for (const char* library : {"libQt5Widgets", "libQt5Gui", "libQt5Charts", "libIrrlicht"}) {
+    EXPECT_EQ(dynamic.find(library), std::string::npos) << library;
+  }
+
+  const std::string folder = tempPath("alone");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string alone = folder + "/orvel-batch";
+  ASSERT_EQ(std::system(("cp " + std::string(ORVEL_BATCH_EXE) + " " + alone).c_str()), 0);
+  const std::string file = folder + "/dedx.tsv";
+  const std::string command = alone +
+                              " dedx --material Al --particle Proton --min 1MeV --max 10MeV "
+                              "--steps 3 --quiet --out " + file + " --plot " + folder +
+                              "/dedx.png 2>" + folder + "/err";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  const std::string err = readFile(folder + "/err");
+  EXPECT_NE(err.find("liborvel-batch-gui.so"), std::string::npos) << err;
+  EXPECT_NE(err.find("same folder"), std::string::npos) << err;
+  EXPECT_EQ(lines(readFile(file)).size(), 4u);
+  for (const std::string& n : listing(folder)) std::remove((folder + "/" + n).c_str());
+  ::rmdir(folder.c_str());
 }

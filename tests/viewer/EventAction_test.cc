@@ -49,6 +49,7 @@ G4EventManager* EventManager() {
 }
 
 EventAction* ThinTargetAction(EventAction& action) {
+  EventAction::setSceneShower(&showScene);
   action.setVisualize(true);
   action.setTargetHeight(20);
   action.setTargetWidth(30);
