@@ -283,8 +283,68 @@ G4double PairElectronPerAtom(G4int Z, G4double energy) {
          TripletTotal(k) * ScreeningFactor(Z, energy, false);
 }
 
+namespace {
+// Both screening factors of ScreeningFactor at once, from one pass over the sharing nodes: the
+// terms that do not depend on the field (the unscreened bracket, the Coulomb weight) are made
+// once per node and per energy; every sum is the one ScreeningFactor makes.
+void ScreeningFactors(G4int Z, G4double energy, G4double& nuclear, G4double& electron) {
+  const G4double eps0 = electron_mass_c2 / energy;
+  const G4double lo = eps0, hi = 0.5;
+  const G4double mid = 0.5 * (lo + hi), half = 0.5 * (hi - lo);
+  const G4double lnZ = G4Pow::GetInstance()->logZ(Z);
+  const G4double z3 = G4Pow::GetInstance()->Z13(Z);
+  const G4double f = CoulombWeight(1. / eps0) * G4EmCoulombCorrection(Z);
+  const G4int zn = Z * Z, ze = Z;
+  // PairDifferentialUnscreened and PairDifferential of one node, for the nucleus and the electrons
+  auto node = [&](G4double eps, G4double& bareN, G4double& bareE, G4double& scrN,
+                  G4double& scrE) {
+    bareN = bareE = scrN = scrE = 0.;
+    if (eps <= eps0 || eps >= 1. - eps0) return;
+    const G4double x = eps * (1. - eps);
+    const G4double a = eps * eps + (1. - eps) * (1. - eps);
+    const G4double t = 4. * std::log(2. * x / eps0) - 2.;
+    const G4double bracket = a + 2. / 3. * x;
+    bareN = std::max(0., zn * bracket * t) * fine_structure_const *
+           classic_electr_radius * classic_electr_radius;
+    bareE = std::max(0., ze * bracket * t) * fine_structure_const *
+           classic_electr_radius * classic_electr_radius;
+    const G4double g = 100. * eps0 / (x * z3);
+    const G4double phi1 = Phi1(g);
+    const G4double t1 = phi1 - 4. / 3. * lnZ - 4. * f;
+    const G4double t2 = Phi2(g, phi1) - 4. / 3. * lnZ - 4. * f;
+    scrN = std::max(0., Z * Z * (a * t1 + 2. / 3. * x * t2)) * fine_structure_const *
+           classic_electr_radius * classic_electr_radius;
+    const G4double e = 100. * eps0 / (x * z3 * z3);
+    const G4double psi1 = Psi1(e);
+    const G4double u1 = psi1 - 8. / 3. * lnZ;
+    const G4double u2 = Psi2(e, psi1) - 8. / 3. * lnZ;
+    scrE = std::max(0., Z * (a * u1 + 2. / 3. * x * u2)) * fine_structure_const *
+           classic_electr_radius * classic_electr_radius;
+  };
+  G4double bn = 0., be = 0., sn = 0., se = 0.;
+  for (int i = 0; i < 16; ++i) {
+    G4double bn1, be1, sn1, se1, bn2, be2, sn2, se2;
+    node(mid + half * kGx[i], bn1, be1, sn1, se1);
+    node(mid - half * kGx[i], bn2, be2, sn2, se2);
+    bn += kGw[i] * (bn1 + bn2);
+    be += kGw[i] * (be1 + be2);
+    sn += kGw[i] * (sn1 + sn2);
+    se += kGw[i] * (se1 + se2);
+  }
+  const G4double bareN = 2. * half * bn, bareE = 2. * half * be;
+  const G4double scrN = 2. * half * sn, scrE = 2. * half * se;
+  nuclear = bareN <= 0. ? 1. : std::min(1., scrN / bareN);
+  electron = bareE <= 0. ? 1. : std::min(1., scrE / bareE);
+}
+}  // namespace
+
 G4double PairPerAtom(G4int Z, G4double energy) {
-  return PairNuclearPerAtom(Z, energy) + PairElectronPerAtom(Z, energy);
+  const G4double k = energy / electron_mass_c2;
+  if (k <= 4.) return PairNuclearPerAtom(Z, energy) + PairElectronPerAtom(Z, energy);
+  G4double nuclear = 1., electron = 1.;
+  ScreeningFactors(Z, energy, nuclear, electron);
+  const G4double born = fine_structure_const * classic_electr_radius * classic_electr_radius;
+  return born * Z * Z * BornPairTotal(k) * nuclear + born * Z * TripletTotal(k) * electron;
 }
 
 G4int EdgeEnergies(G4int Z, G4double* edges, G4int maxEdges) {
