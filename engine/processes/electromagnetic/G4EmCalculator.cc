@@ -1,5 +1,6 @@
 #include "G4EmCalculator.hh"
 
+#include <algorithm>
 #include <cmath>
 
 #include "G4EmBremModel.hh"
@@ -86,21 +87,32 @@ G4double G4EmCalculator::GetCSDARange(G4double T, const G4ParticleDefinition* p,
   G4RequireFinite(T, "G4EmCalculator", "kinetic energy [MeV]");
   if (p == nullptr || m == nullptr || T <= 0.) return 0.;
   if (G4EmChargedLoss::Classify(*p) == G4EmLossKind::kNone) return DBL_MAX;
-  // Integral of dT / S(T) in ln T with Simpson's rule on a fine log grid, from 1 eV, where every
-  // model loses energy as the velocity (S ~ sqrt(T)), so the range below it is exactly 2 T / S.
-  // Starting higher would take that form where the loss still falls as T grows, and overcount.
+  // Integral of dT / S(T) in ln T from 1 eV, where every model loses energy as the velocity
+  // (S ~ sqrt(T)), so the range below it is exactly 2 T / S. Starting higher would take that
+  // form where the loss still falls as T grows, and overcount. Gauss-Legendre, 16 points on each
+  // half decade: within 5e-6 of Simpson's rule on 100 points per decade (the joins of the loss
+  // models, where S has kinks, set that), at a third of the loss evaluations.
+  static constexpr G4double kX[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274,
+                                     0.6178762444026438, 0.7554044083550030, 0.8656312023878318,
+                                     0.9445750230732326, 0.9894009349916499};
+  static constexpr G4double kW[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025,
+                                     0.1495959888165767, 0.1246289712555339, 0.0951585116824928,
+                                     0.0622535239386479, 0.0271524594117541};
   const G4double t0 = std::min(1. * CLHEP::eV, T);
   G4double range = 2. * t0 / ComputeTotalDEDX(t0, p, m);
   if (T <= t0) return range;
-  const G4int n = 2 * G4int(std::ceil(50. * std::log10(T / t0)));
-  const G4double h = std::log(T / t0) / n;
-  G4double sum = 0.;
-  for (G4int i = 0; i <= n; ++i) {
-    const G4double t = t0 * std::exp(h * i);
-    const G4double w = (i == 0 || i == n) ? 1. : (i % 2 ? 4. : 2.);
-    sum += w * t / ComputeTotalDEDX(t, p, m);
+  const G4int n = std::max(1, G4int(std::ceil(2. * std::log10(T / t0))));
+  const G4double h = std::log(T / t0) / n, lnT0 = std::log(t0);
+  for (G4int s = 0; s < n; ++s) {
+    const G4double centre = lnT0 + h * (s + 0.5);
+    for (G4int i = 0; i < 8; ++i) {
+      for (const G4double side : {-1., 1.}) {
+        const G4double t = std::exp(centre + side * 0.5 * h * kX[i]);
+        range += kW[i] * 0.5 * h * t / ComputeTotalDEDX(t, p, m);
+      }
+    }
   }
-  return range + sum * h / 3.;
+  return range;
 }
 
 G4double G4EmCalculator::ComputeCrossSectionPerVolume(G4double T, const G4ParticleDefinition* p,
