@@ -46,6 +46,8 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
   const G4double targetMass = fMasses.Mass(Z, A);
   const G4double sp = Z >= 1 ? fMasses.Mass(Z - 1, A - 1) + mp - targetMass : 0.;
   const G4double sn = N >= 1 ? fMasses.Mass(Z, A - 1) + mn - targetMass : 0.;
+  // total energies at the Fermi momenta
+  const G4double eFp = std::sqrt(pFp * pFp + mp * mp), eFn = std::sqrt(pFn * pFn + mn * mn);
   const G4double wellP = Kinetic({0., 0., pFp}, mp) + std::max(sp, 0.);
   const G4double wellN = Kinetic({0., 0., pFn}, mn) + std::max(sn, 0.);
 
@@ -104,10 +106,17 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
     const G4bool partnerProton = engine.flat() * inverseMfp < rhoP * sigP;
     const G4double pF = partnerProton ? pFp : pFn;
     const G4double m2 = partnerProton ? mp : mn;
-    const CLHEP::Hep3Vector q =
-        pF * std::cbrt(engine.flat()) * G4HadronicKinematics::IsotropicDirection(engine);
+    const G4double q = pF * std::cbrt(engine.flat());
     const CLHEP::HepLorentzVector p1 = OnShell(nu.momentum, m);
-    const CLHEP::HepLorentzVector p2 = OnShell(q, m2);
+    const G4double e2 = std::sqrt(q * q + m2 * m2);
+    // Both must end above their Fermi momenta, which takes more energy than a pair below the sum
+    // of the two Fermi energies has: such a collision is blocked whatever the angles, and most
+    // are (a slow neutron's always below a few MeV). The margin leaves rounding to the full test.
+    if (p1.e() + e2 < (nu.proton ? eFp : eFn) + (partnerProton ? eFp : eFn) - 1e-6) {
+      stack.push_back(nu);
+      continue;
+    }
+    const CLHEP::HepLorentzVector p2(q * G4HadronicKinematics::IsotropicDirection(engine), e2);
     const CLHEP::HepLorentzVector total = p1 + p2;
     const CLHEP::HepLorentzVector out1 =
         G4HadronicKinematics::ScatterElastic(total, p1, m, m2, kNNSlope, engine);
