@@ -40,22 +40,9 @@ G4double GridEnergy(G4int i) {
   return G4HadronicProcess::kTableMin * std::pow(10., static_cast<G4double>(i) / kBinsPerDecade);
 }
 
-// ln of the lowest grid energy, and grid points per unit of ln E.
-const G4double kLogTableMin = std::log(G4HadronicProcess::kTableMin);
-constexpr G4double kBinsPerLog = kBinsPerDecade / 2.302585092994045684;
-
 G4double GridCoordinate(G4double kineticEnergy) {
-  return (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
-}
-
-// exp(y) as the table interpolation needs it: y is a fraction of the log step between two grid
-// points, small on every smooth stretch (a 1/v curve moves 0.046 per point). There the Taylor
-// series to y^9 is within 3e-16 of exp(y) for |y| <= 1/8; beyond it (thresholds, the joins of
-// the models) the library answers.
-G4double ExpOfFraction(G4double y) {
-  if (!(std::abs(y) <= 0.125)) return std::exp(y);
-  return 1. + y * (1. + y * (1. / 2. + y * (1. / 6. + y * (1. / 24. + y * (1. / 120. +
-         y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880.)))))))));
+  return (G4LogKineticEnergy(kineticEnergy) - G4HadronicProcess::kLogTableMin) *
+         G4HadronicProcess::kBinsPerLog;
 }
 
 }  // namespace
@@ -187,7 +174,7 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
   G4double sigma;
   if (a > 0. && b > 0.) {
     // Log-log where both are positive: exact for the 1/v capture.
-    sigma = a * ExpOfFraction(f * (fLast.logSigma[i + 1] - fLast.logSigma[i]));
+    sigma = a * G4HadronicExpOfFraction(f * (fLast.logSigma[i + 1] - fLast.logSigma[i]));
   } else {
     sigma = a + f * (b - a);
   }
@@ -198,9 +185,18 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
 
 G4double G4HadronicProcess::GetMeanFreePath(const G4Track& track, G4double,
                                             G4ForceCondition*) {
-  const G4double sigma =
-      GetCrossSectionPerVolume(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
+  const G4double sigma = LookUp(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
   return sigma > 0. ? 1. / sigma : DBL_MAX;
+}
+
+G4double G4HadronicProcess::PostStepGetPhysicalInteractionLength(const G4Track& track,
+                                                                 G4double previousStepSize,
+                                                                 G4ForceCondition* condition) {
+  if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
+  *condition = NotForced;
+  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
+  if (currentInteractionLength <= 0.0 || currentInteractionLength >= DBL_MAX) return DBL_MAX;
+  return theNumberOfInteractionLengthLeft * currentInteractionLength;
 }
 
 const G4Element* G4HadronicProcess::SelectElement(G4double kineticEnergy,

@@ -4,11 +4,15 @@
 // the conversion of a model final state into secondaries and a local deposit.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <CLHEP/Random/RandomEngine.h>
 
 #include "G4HadronicFinalState.hh"
+#include "G4LogKineticEnergy.hh"
+#include "G4MaterialCutsCouple.hh"
 #include "G4NuclearMassTable.hh"
 #include "G4NucleonNucleusXS.hh"
 #include "G4SharedTables.hh"
@@ -32,6 +36,10 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   // Macroscopic cross section [1/mm] in the couple's material (from the table).
   G4double GetCrossSectionPerVolume(G4double kineticEnergy,
                                     const G4MaterialCutsCouple* couple) override;
+  // The discrete helper's proposal with the look-up in line: every neutron step asks it once
+  // per channel.
+  G4double PostStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
+                                                G4ForceCondition* condition) final;
   // The same computed directly, usable without geometry, for this process' particle.
   G4double ComputeCrossSectionPerVolume(G4double kineticEnergy, const G4Material* material) const;
   // Material tables built so far (those of the geometry's couples, and of any couple queried).
@@ -46,10 +54,14 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   // Energy range of the tables [MeV].
   static constexpr G4double kTableMin = 1.e-11;
   static constexpr G4double kTableMax = 1.e5;
+  // The grid: 50 points per decade from kTableMin (see the .cc); ln kTableMin and points per
+  // unit of ln E.
+  static constexpr G4double kLogTableMin = -25.328436022934504;
+  static constexpr G4double kBinsPerLog = 50. / 2.302585092994045684;
 
  protected:
   G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
-                           G4ForceCondition* condition) override;
+                           G4ForceCondition* condition) final;
   // The process' own share of the element cross sections.
   virtual G4double SelectXS(const G4NucleonElementXS& xs) const = 0;
 
@@ -74,6 +86,9 @@ class G4HadronicProcess : public G4VDiscreteProcess {
     std::vector<const G4Material*> materials;     // the material each table was built for
   };
   G4bool HasTable(const G4Material* material) const;
+  // The table answer for the material asked last, in line; anything else goes to
+  // GetCrossSectionPerVolume.
+  inline G4double LookUp(G4double kineticEnergy, const G4MaterialCutsCouple* couple);
   G4SharedTables<Tables> fTables;
   // The table of the material asked last, and its last answer: a neutron keeps its energy
   // between interactions, so its next steps ask again for the same material and energy.
@@ -88,3 +103,33 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   Last fLast;
   mutable std::vector<G4double> fElementShares;  // [1/mm] per element, scratch of SelectElement
 };
+
+// exp(y) as the table interpolation needs it: y is a fraction of the log step between two grid
+// points, small on every smooth stretch (a 1/v curve moves 0.046 per point). There the Taylor
+// series to y^9 is within 3e-16 of exp(y) for |y| <= 1/8; beyond it (thresholds, the joins of
+// the models) the library answers.
+inline G4double G4HadronicExpOfFraction(G4double y) {
+  if (!(std::abs(y) <= 0.125)) return std::exp(y);
+  return 1. + y * (1. + y * (1. / 2. + y * (1. / 6. + y * (1. / 24. + y * (1. / 120. +
+         y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880.)))))))));
+}
+
+inline G4double G4HadronicProcess::LookUp(G4double kineticEnergy,
+                                          const G4MaterialCutsCouple* couple) {
+  // within the grid (a NaN fails), in the remembered material, at a new energy
+  if (couple == nullptr || couple->GetMaterial() != fLast.material || kineticEnergy == fLast.energy ||
+      !(kineticEnergy >= kTableMin && kineticEnergy <= kTableMax)) {
+    return GetCrossSectionPerVolume(kineticEnergy, couple);
+  }
+  const G4double x = (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
+  const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
+  const G4double f = x - i;
+  const G4double a = fLast.sigma[i], b = fLast.sigma[i + 1];
+  // log-log where both are positive: exact for the 1/v capture
+  const G4double sigma = a > 0. && b > 0.
+      ? a * G4HadronicExpOfFraction(f * (fLast.logSigma[i + 1] - fLast.logSigma[i]))
+      : a + f * (b - a);
+  fLast.energy = kineticEnergy;
+  fLast.value = sigma;
+  return sigma;
+}
