@@ -50,7 +50,7 @@ void G4SteppingManager::SetUserAction(G4UserSteppingAction* action) {
 void G4SteppingManager::GetProcessVectors() {
   fTransportation = nullptr;
   fAtRestGPIL = fAtRestDoIt = fAlongGPIL = fAlongDoIt = fPostGPIL = fPostDoIt = nullptr;
-  G4ProcessManager* manager = fTrack->GetDefinition()->GetProcessManager();
+  G4ProcessManager* manager = fManager;
   if (manager == nullptr) return;
   fAtRestGPIL = manager->GetAtRestProcessVector(typeGPIL);
   fAtRestDoIt = manager->GetAtRestProcessVector(typeDoIt);
@@ -79,8 +79,9 @@ void G4SteppingManager::GetProcessVectors() {
     found->alongDoIt.assign(fAlongDoIt->begin(), fAlongDoIt->end());
     found->transportation = fTransportation;
   }
-  fPostConditions.assign(fPostDoIt->size(), NotForced);
-  fAtRestConditions.assign(fAtRestDoIt->size(), NotForced);
+  // Every entry is written by the step's proposals before it is read.
+  fPostConditions.resize(fPostDoIt->size(), NotForced);
+  fAtRestConditions.resize(fAtRestDoIt->size(), NotForced);
 }
 
 G4bool G4SteppingManager::SetInitialStep(G4Track* track) {
@@ -91,6 +92,7 @@ G4bool G4SteppingManager::SetInitialStep(G4Track* track) {
   fZeroSteps = 0;
   fStepStatus = fUndefined;
   track->SetStep(fStep);
+  fManager = track->GetDefinition()->GetProcessManager();
   GetProcessVectors();
 
   G4VPhysicalVolume* volume =
@@ -113,16 +115,13 @@ G4bool G4SteppingManager::SetInitialStep(G4Track* track) {
   if (track->GetKineticEnergy() <= 0.0) {
     track->SetTrackStatus(fAtRestDoIt->size() > 0 ? fStopButAlive : fStopAndKill);
   }
-  for (G4VProcess* process : *track->GetDefinition()->GetProcessManager()->GetProcessList()) {
-    process->StartTracking(track);
-  }
+  for (G4VProcess* process : *fManager->GetProcessList()) process->StartTracking(track);
   return true;
 }
 
 void G4SteppingManager::EndTracking() {
-  G4ProcessManager* manager = fTrack ? fTrack->GetDefinition()->GetProcessManager() : nullptr;
-  if (manager != nullptr && fTransportation != nullptr) {
-    for (G4VProcess* process : *manager->GetProcessList()) process->EndTracking();
+  if (fTrack != nullptr && fManager != nullptr && fTransportation != nullptr) {
+    for (G4VProcess* process : *fManager->GetProcessList()) process->EndTracking();
   }
 }
 
