@@ -55,6 +55,9 @@ G4VEmChargedLossProcess::G4VEmChargedLossProcess(const G4String& name, G4int sub
 {
   SetProcessSubType(subType);
   pParticleChange = &aParticleChange;
+  // A process whose loss is in the ionisation's has nothing to do along the step: it stays out
+  // of the along-step lists, so the stepping loop does not ask it twice a step for nothing.
+  enableAlongStepDoIt = carriesLoss;
   const G4double decades = std::log10(kTableHighEnergy / kTableLowEnergy);
   const G4int nBins = G4int(std::lround(decades * kBinsPerDecade));
   for (G4int i = 0; i <= nBins; ++i)
