@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "G4Azimuth.hh"
 #include "G4EmChargedLoss.hh"
@@ -39,11 +40,34 @@ constexpr G4double kHardPerLambda1 = 8.;
 // transport length the angle has lost the single-scattering shape that the hard part is for.
 constexpr G4double kMaxHard = 8.;
 
+// Gauss-Legendre rules on [0, 1] (nodes 1/2 -+ d_j with weight w_j, and 1/2 with wMid when
+// the number of points is odd), 3 to 7 points.
+struct GaussRule {
+  G4int pairs;
+  G4double d[3], w[3];
+  G4double wMid;
+};
+constexpr GaussRule kGauss[] = {
+    {1, {0.38729833462074169}, {0.27777777777777778}, 0.44444444444444444},
+    {2, {0.43056815579702629, 0.16999052179242813}, {0.17392742256872693, 0.32607257743127307}, 0.},
+    {2, {0.453089922969332, 0.26923465505284155}, {0.11846344252809454, 0.23931433524968323},
+     0.28444444444444444},
+    {3, {0.46623475710157601, 0.33060469323313226, 0.11930959304159845},
+     {0.085662246189585172, 0.1803807865240693, 0.23395696728634552}, 0.},
+    {3, {0.47455395617137926, 0.37076559279969722, 0.20292257568869858},
+     {0.064742483084434847, 0.13985269574463833, 0.19091502525255947}, 0.20897959183673469},
+};
+// Largest K for the rules with 3, 4, 5, 6 and 7 points over the whole path: below them the
+// relative error of the depth lost to scattering, 1 - <z>/t, stays under 5e-5 (3 points, as
+// short steps always had) and under 4e-6 (4 to 7 points), over every convex cubic K(s) the
+// clamp below lets by (against a 20000-interval Simpson sum in long double).
+constexpr G4double kGaussMaxK[] = {0.1, 0.6, 1.3, 2.3, 3.2};
+
 // Mean depth <z> over a true path t (Lewis 1950: d<z>/ds = <cos theta> = exp(-K(s))), with K(s)
 // the cubic in u = s/t that has K(0) = 0, K(t) = k and the slopes t / lambda1 at both ends
 // (x at the start, y at the end: lambda1 shrinks with the energy along the path, so K grows
-// faster toward the end). Three-point Gauss-Legendre on pieces of at most half a transport
-// length, where exp(-K) is smooth enough for it to be exact to about 1e-6.
+// faster toward the end). Up to K = 3.2 one Gauss-Legendre rule over the whole path, its order
+// rising with K; beyond, three points on pieces of at most half a transport length.
 // The end slope is held where K(s) would not be convex (a path that ends near rest: there
 // lambda1 falls so fast that a cubic through both slopes would dip below zero).
 G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
@@ -60,9 +84,17 @@ G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
                         c3 * c3 / 7.;
     return t * (1. - i1 + 0.5 * i2);
   }
+  auto f = [&](G4double u) { return G4FastExp(-u * (x + u * (c2 + u * c3))); };
+  std::size_t r = 0;
+  while (r + 1 < std::size(kGaussMaxK) && k >= kGaussMaxK[r]) ++r;
+  if (k < kGaussMaxK[r]) {
+    const GaussRule& g = kGauss[r];
+    G4double sum = g.wMid > 0. ? g.wMid * f(0.5) : 0.;
+    for (G4int j = 0; j < g.pairs; ++j) sum += g.w[j] * (f(0.5 - g.d[j]) + f(0.5 + g.d[j]));
+    return t * sum;
+  }
   constexpr G4double du = 0.3872983346207417;  // sqrt(3/5) / 2
   constexpr G4double w0 = 8. / 18., w1 = 5. / 18.;
-  auto f = [&](G4double u) { return std::exp(-u * (x + u * (c2 + u * c3))); };
   const G4int pieces = 1 + static_cast<G4int>(std::min(k, 2000.) * 2.);
   const G4double h = 1. / pieces;
   G4double sum = 0.;
@@ -102,15 +134,19 @@ G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta, G4double u) {
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
-// Poisson number with mean m (m is at most a few tens here: the product method is enough).
-G4int SamplePoisson(G4double m, CLHEP::HepRandomEngine& rng) {
-  const G4double limit = std::exp(-m);
-  G4double p = rng.flat();
+// Poisson number with mean m (at most a few tens here) by inversion of one uniform u; rest gets
+// where u fell inside the number's own probability, (u - P(N < n)) / P(n): a uniform of its
+// own, independent of n, which the step spends on an azimuth instead of drawing one.
+G4int SamplePoisson(G4double m, G4double u, G4double& rest) {
+  G4double p = G4FastExp(-m), below = 0.;
   G4int n = 0;
-  while (p > limit) {
-    p *= rng.flat();
+  // the cap only guards against the rounding of the sum in the far tail
+  while (u >= below + p && n < 1000) {
+    below += p;
     ++n;
+    p *= m / n;
   }
+  rest = p > 0. ? std::min((u - below) / p, 1.) : 0.;
   return n;
 }
 
@@ -418,7 +454,7 @@ G4double G4VMscProcess::Depth(const Table& t, Loc l, G4double r, G4double kE, G4
   // a long step: the depth to rest from here less the part beyond the end point, which starts
   // there with <cos theta> = e^-K
   const G4double z0 = LogLog(t.lnDepth, t.dLnDepth, l);
-  return std::clamp(z0 - std::exp(-k) * LogLog(t.lnDepth, t.dLnDepth, end), 0., trueLength);
+  return std::clamp(z0 - G4FastExp(-k) * LogLog(t.lnDepth, t.dLnDepth, end), 0., trueLength);
 }
 
 void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
@@ -561,15 +597,17 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
   if (early) {
     // stopped early (a boundary): invert z(t), monotonic in t, between t = z and the proposal,
     // by Newton on dz/dt = <cos theta> = e^-K(t) (Lewis) kept inside the bracket; where the
-    // update would leave it, the midpoint (geometric while it spans decades: vacuum)
+    // update would leave it, the midpoint (geometric while it spans decades: vacuum). The
+    // bracket is closed: with no scattering (vacuum) the root is t = z, its lower end.
     G4double lo = z, hi = fTrueLength;
     G4double tt = std::clamp(z * fTrueLength / fGeomLength, lo, hi);
     for (int i = 0; i < 60; ++i) {
       G4double kk = 0.;
       const G4double f = Depth(tab, fLoc, fRange, fKappa, fLambda1, tt, kk) - z;
+      if (f == 0.) break;
       if (f < 0.) lo = tt; else hi = tt;
-      G4double next = tt - f * std::exp(std::min(kk, 50.));
-      if (!(next > lo && next < hi)) {
+      G4double next = tt - f * G4FastExp(std::min(kk, 50.));
+      if (!(next >= lo && next <= hi)) {
         next = (hi > 4. * lo && lo > 0.) ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
       }
       const G4bool done = std::abs(next - tt) <= 1e-10 * tt || hi - lo <= 1e-9 * hi;
@@ -645,15 +683,14 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     nHard = k * (inv0 - inv1) / moment;
   }
   const G4double hard = inv0 - inv1;
+  // the number of candidates first: what is left of its uniform turns the soft deflection
+  G4double azimuth = 0.;
+  const G4int n = SamplePoisson(nHard * rMax, rng.flat(), azimuth);
   G4ThreeVector dir = dir0;
-  if (kSoft > 1e-12) {
-    const G4double u = rng.flat();
-    dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), u);
-  }
+  if (kSoft > 1e-12) dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), azimuth);
   // hard collisions one by one
   const G4double* shape =
       t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
-  const G4int n = SamplePoisson(nHard * rMax, rng);
   for (G4int i = 0; i < n; ++i) {
     const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
     if (shape != nullptr) {
@@ -661,9 +698,14 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
       const G4double x = std::sqrt(0.5 * std::min(w, 2.)) * G4EmMott::kPoints;
       const G4int j = std::min(static_cast<G4int>(x), G4EmMott::kPoints - 1);
       const G4double r = shape[j] + (x - j) * (shape[j + 1] - shape[j]);
-      if (rng.flat() * rMax > r) continue;
+      // kept when v rMax <= R; then v rMax / R is uniform on [0, 1] and serves as the azimuth
+      const G4double v = rng.flat() * rMax;
+      if (!(v <= r)) continue;
+      azimuth = r > 0. ? std::min(v / r, 1.) : 0.;
+    } else {
+      azimuth = rng.flat();
     }
-    dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
+    dir = Deflect(dir, std::clamp(1. - w, -1., 1.), azimuth);
   }
   return dir;
 }

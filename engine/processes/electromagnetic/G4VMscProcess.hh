@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "G4FastExp.hh"
 #include "G4SharedTables.hh"
 #include "G4ThreeVector.hh"
 #include "G4VContinuousDiscreteProcess.hh"
@@ -118,7 +119,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   Loc Locate(G4double energy) const;
   static G4double LogLog(const std::vector<G4double>& lnV, const std::vector<G4double>& dLnV,
                          Loc l) {
-    return std::exp(lnV[l.i] + l.f * dLnV[l.i]);
+    return G4FastExp(lnV[l.i] + l.f * dLnV[l.i]);
   }
   static G4double Lin(const std::vector<G4double>& v, Loc l) {
     return v[l.i] + l.f * (v[l.i + 1] - v[l.i]);
