@@ -290,6 +290,8 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   std::vector<G4double> rowR(kMottS);
   if (mott) t.mottShape.assign(std::size_t(n) * (kMottS + 1), 0.);
   if (mott) t.mottExcess.assign(std::size_t(n) * (kMottS + 1), 0.);
+  if (mott) t.mottSplitW.assign(n, 2.);
+  if (mott) t.mottLow.assign(n, 1.);
   for (G4int i = 0; i < n; ++i) {
     G4double s = 0., sRutherford = 0., weight = 0., logA = 0., logW = 0.;
     // place of the energy among the Mott energies (log-linear, held beyond the last)
@@ -350,6 +352,21 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
       G4double* excess = &t.mottExcess[std::size_t(i) * (kMottS + 1)];
       if (nEl > 1) G4EmMott::ExcessMoments(shape + 1, 0.5 * a2, excess);
       soft += G4EmMott::ExcessMoment(excess, 0.5 * wc);
+      // the split at s_j that draws the fewest candidates: in y = 1/(w + 2a), uniform in the
+      // screened Rutherford tail, the bound times the length of y on each side
+      const G4double y0 = 1. / (wc + a2), yEnd = 1. / (wMax + a2);
+      G4double low = 1., best = t.mottMax[i] * (y0 - yEnd);
+      for (G4int j = 1; j < kMottS; ++j) {
+        low = std::max(low, shape[j]);
+        const G4double wj = 2. * (j * j) / (kMottS * kMottS);
+        const G4double yj = std::clamp(1. / (wj + a2), yEnd, y0);
+        const G4double count = low * (y0 - yj) + t.mottMax[i] * (yj - yEnd);
+        if (count < best) {
+          best = count;
+          t.mottSplitW[i] = wj;
+          t.mottLow[i] = low;
+        }
+      }
     }
     t.a2[i] = a2;
     t.invWmax[i] = 1. / (wMax + a2);
@@ -664,7 +681,7 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
   }
   const G4double a2 = Lin(t.a2, l);
   const G4double inv1 = Lin(t.invWmax, l);
-  // candidates from the screened Rutherford tail, kept with probability R(w) / rMax
+  // the largest R at the energy: the bound on the Mott ratio of the candidates
   const G4double rMax = Lin(t.mottMax, l);
   G4double nHard = k * Lin(t.hardRate, l);
   G4double kSoft = k * Lin(t.softShare, l);
@@ -683,25 +700,44 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     nHard = k * (inv0 - inv1) / moment;
   }
   const G4double hard = inv0 - inv1;
+  // Candidates are uniform in y = 1/(w + 2a) between inv1 and inv0 (the screened Rutherford
+  // tail), as many per unit of y as the bound on R there: e-/e+ take mLow below the node's
+  // split angle, rMax above (so that R / bound, the chance to keep one, is as for rMax alone
+  // wherever R exceeds mLow); without the Mott ratio every candidate is kept.
+  const G4double* shape =
+      t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
+  G4double mLow = rMax, lenLow = hard, ySplit = inv1;
+  if (shape != nullptr) {
+    mLow = std::min(t.mottLow[l.i], rMax);
+    ySplit = std::clamp(1. / (t.mottSplitW[l.i] + a2), inv1, inv0);
+    lenLow = inv0 - ySplit;
+  }
+  const G4double weightLow = mLow * lenLow;
+  const G4double weight = weightLow + rMax * (ySplit - inv1);
+  const G4double mean = hard > 0. ? nHard / hard * weight : nHard * rMax;
   // the number of candidates first: what is left of its uniform turns the soft deflection
   G4double azimuth = 0.;
-  const G4int n = SamplePoisson(nHard * rMax, rng.flat(), azimuth);
+  const G4int n = SamplePoisson(mean, rng.flat(), azimuth);
   G4ThreeVector dir = dir0;
   if (kSoft > 1e-12) dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), azimuth);
   // hard collisions one by one
-  const G4double* shape =
-      t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
   for (G4int i = 0; i < n; ++i) {
-    const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
+    const G4double u = rng.flat() * weight;
+    const G4bool below = u < weightLow;
+    const G4double bound = below ? mLow : rMax;
+    const G4double y = below ? inv0 - u / mLow : ySplit - (u - weightLow) / rMax;
+    const G4double w = std::max(0., 1. / y - a2);
     if (shape != nullptr) {
       // R at s = sin(theta/2) = sqrt(w / 2), linear between the points, at the node below
       const G4double x = std::sqrt(0.5 * std::min(w, 2.)) * G4EmMott::kPoints;
       const G4int j = std::min(static_cast<G4int>(x), G4EmMott::kPoints - 1);
       const G4double r = shape[j] + (x - j) * (shape[j + 1] - shape[j]);
-      // kept when v rMax <= R; then v rMax / R is uniform on [0, 1] and serves as the azimuth
-      const G4double v = rng.flat() * rMax;
+      // kept when v <= R, v uniform up to the bound; then v / min(R, bound) is uniform on
+      // [0, 1] and serves as the azimuth
+      const G4double v = rng.flat() * bound;
       if (!(v <= r)) continue;
-      azimuth = r > 0. ? std::min(v / r, 1.) : 0.;
+      const G4double cap = std::min(r, bound);
+      azimuth = cap > 0. ? std::min(v / cap, 1.) : 0.;
     } else {
       azimuth = rng.flat();
     }

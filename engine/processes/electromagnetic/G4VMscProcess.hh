@@ -110,6 +110,10 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
     std::vector<G4double> mottMax;     // largest R at the energy (1 without the ratio)
     std::vector<G4double> mottShape;   // e-/e+: R at s = j / kPoints, j = 0..kPoints, per node
     std::vector<G4double> mottExcess;  // e-/e+: the moment R adds below s_j, per node
+    // e-/e+: the candidates below wSplit are drawn under the bound mottLow on R (most fall
+    // there, where R is near 1), those above it under mottMax: fewer rejections
+    std::vector<G4double> mottSplitW;
+    std::vector<G4double> mottLow;
   };
   // Place of an energy on the grid: node and fraction to the next.
   struct Loc {
