@@ -67,7 +67,8 @@ constexpr G4double kGaussMaxK[] = {0.1, 0.6, 1.3, 2.3, 3.2};
 // the cubic in u = s/t that has K(0) = 0, K(t) = k and the slopes t / lambda1 at both ends
 // (x at the start, y at the end: lambda1 shrinks with the energy along the path, so K grows
 // faster toward the end). Up to K = 3.2 one Gauss-Legendre rule over the whole path, its order
-// rising with K; beyond, three points on pieces of at most half a transport length.
+// rising with K; beyond, three points on pieces of at most half a transport length; with
+// lambda1 held, t (1 - e^-K) / K.
 // The end slope is held where K(s) would not be convex (a path that ends near rest: there
 // lambda1 falls so fast that a cubic through both slopes would dip below zero).
 G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
@@ -84,6 +85,8 @@ G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
                         c3 * c3 / 7.;
     return t * (1. - i1 + 0.5 * i2);
   }
+  // lambda1 held (K linear in s): the closed form, at any length
+  if (std::abs(c2) + std::abs(c3) <= 1e-12 * k) return t * -std::expm1(-k) / k;
   auto f = [&](G4double u) { return G4FastExp(-u * (x + u * (c2 + u * c3))); };
   std::size_t r = 0;
   while (r + 1 < std::size(kGaussMaxK) && k >= kGaussMaxK[r]) ++r;
