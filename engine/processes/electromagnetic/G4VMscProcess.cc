@@ -358,6 +358,8 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
       // the split at s_j that draws the fewest candidates: in y = 1/(w + 2a), uniform in the
       // screened Rutherford tail, the bound times the length of y on each side
       const G4double y0 = 1. / (wc + a2), yEnd = 1. / (wMax + a2);
+      // without a better split every candidate is under the one bound, the largest R
+      t.mottLow[i] = t.mottMax[i];
       G4double low = 1., best = t.mottMax[i] * (y0 - yEnd);
       for (G4int j = 1; j < kMottS; ++j) {
         low = std::max(low, shape[j]);
