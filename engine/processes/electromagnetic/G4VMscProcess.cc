@@ -137,6 +137,18 @@ G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta, G4double u) {
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
+// Poisson number with mean m (m is at most a few tens here: the product method is enough).
+G4int SamplePoissonByProducts(G4double m, CLHEP::HepRandomEngine& rng) {
+  const G4double limit = std::exp(-m);
+  G4double p = rng.flat();
+  G4int n = 0;
+  while (p > limit) {
+    p *= rng.flat();
+    ++n;
+  }
+  return n;
+}
+
 // Poisson number with mean m (at most a few tens here) by inversion of one uniform u; rest gets
 // where u fell inside the number's own probability, (u - P(N < n)) / P(n): a uniform of its
 // own, independent of n, which the step spends on an azimuth instead of drawing one.
@@ -705,18 +717,30 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     nHard = k * (inv0 - inv1) / moment;
   }
   const G4double hard = inv0 - inv1;
+  const G4double* shape =
+      t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
+  if (shape == nullptr) {
+    // no Mott ratio (hadrons, whose steps are a few thousandths of lambda1 and rarely see a
+    // hard collision): every candidate is kept; the draws as they always were, azimuth first
+    G4ThreeVector dir = dir0;
+    if (kSoft > 1e-12) {
+      const G4double u = rng.flat();
+      dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), u);
+    }
+    const G4int n = SamplePoissonByProducts(nHard * rMax, rng);
+    for (G4int i = 0; i < n; ++i) {
+      const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
+      dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
+    }
+    return dir;
+  }
   // Candidates are uniform in y = 1/(w + 2a) between inv1 and inv0 (the screened Rutherford
   // tail), as many per unit of y as the bound on R there: e-/e+ take mLow below the node's
   // split angle, rMax above (so that R / bound, the chance to keep one, is as for rMax alone
-  // wherever R exceeds mLow); without the Mott ratio every candidate is kept.
-  const G4double* shape =
-      t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
-  G4double mLow = rMax, lenLow = hard, ySplit = inv1;
-  if (shape != nullptr) {
-    mLow = std::min(t.mottLow[l.i], rMax);
-    ySplit = std::clamp(1. / (t.mottSplitW[l.i] + a2), inv1, inv0);
-    lenLow = inv0 - ySplit;
-  }
+  // wherever R exceeds mLow).
+  const G4double mLow = std::min(t.mottLow[l.i], rMax);
+  const G4double ySplit = std::clamp(1. / (t.mottSplitW[l.i] + a2), inv1, inv0);
+  const G4double lenLow = inv0 - ySplit;
   const G4double weightLow = mLow * lenLow;
   const G4double weight = weightLow + rMax * (ySplit - inv1);
   const G4double mean = hard > 0. ? nHard / hard * weight : nHard * rMax;
@@ -732,20 +756,16 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     const G4double bound = below ? mLow : rMax;
     const G4double y = below ? inv0 - u / mLow : ySplit - (u - weightLow) / rMax;
     const G4double w = std::max(0., 1. / y - a2);
-    if (shape != nullptr) {
-      // R at s = sin(theta/2) = sqrt(w / 2), linear between the points, at the node below
-      const G4double x = std::sqrt(0.5 * std::min(w, 2.)) * G4EmMott::kPoints;
-      const G4int j = std::min(static_cast<G4int>(x), G4EmMott::kPoints - 1);
-      const G4double r = shape[j] + (x - j) * (shape[j + 1] - shape[j]);
-      // kept when v <= R, v uniform up to the bound; then v / min(R, bound) is uniform on
-      // [0, 1] and serves as the azimuth
-      const G4double v = rng.flat() * bound;
-      if (!(v <= r)) continue;
-      const G4double cap = std::min(r, bound);
-      azimuth = cap > 0. ? std::min(v / cap, 1.) : 0.;
-    } else {
-      azimuth = rng.flat();
-    }
+    // R at s = sin(theta/2) = sqrt(w / 2), linear between the points, at the node below
+    const G4double x = std::sqrt(0.5 * std::min(w, 2.)) * G4EmMott::kPoints;
+    const G4int j = std::min(static_cast<G4int>(x), G4EmMott::kPoints - 1);
+    const G4double r = shape[j] + (x - j) * (shape[j + 1] - shape[j]);
+    // kept when v <= R, v uniform up to the bound; then v / min(R, bound) is uniform on [0, 1]
+    // and serves as the azimuth
+    const G4double v = rng.flat() * bound;
+    if (!(v <= r)) continue;
+    const G4double cap = std::min(r, bound);
+    azimuth = cap > 0. ? std::min(v / cap, 1.) : 0.;
     dir = Deflect(dir, std::clamp(1. - w, -1., 1.), azimuth);
   }
   return dir;
