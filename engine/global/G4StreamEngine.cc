@@ -76,7 +76,7 @@ void G4StreamEngine::restoreStatus(const char filename[])
   in >> tag >> s[0] >> s[1] >> s[2] >> s[3];
   if (!in || tag != name() || (s[0] | s[1] | s[2] | s[3]) == 0) {
     G4cerr << "G4StreamEngine: " << filename
-              << " holds no state of this engine; the state is unchanged\n";
+           << " holds no state of this engine; the state is unchanged\n";
     return;
   }
   for (int i = 0; i < 4; ++i) fS[i] = s[i];

@@ -38,8 +38,8 @@ constexpr G4double kBinsPerLog = G4VEmChargedLossProcess::kBinsPerDecade / kLn10
 constexpr G4double kLogStep = kLn10 / G4VEmChargedLossProcess::kBinsPerDecade;
 
 // exp(y) for 0 <= y <= kLogStep (0.115), the ln E step between grid points: the Taylor series to
-// y^10, whose remainder is below y^11 / 11! = 1.2e-18 there (a library exp costs three times as
-// much). A y outside (a NaN) goes to the library.
+// y^10, whose remainder is below y^11 / 11! = 1.2e-18 there, at half the instructions of the
+// library's exp. A y outside (a NaN) goes to the library.
 G4double ExpWithinStep(G4double y)
 {
   if (!(y >= 0. && y <= kLogStep)) return std::exp(y);
