@@ -112,7 +112,9 @@ void G4HadronElasticProcess::FreeGas(G4double ekin, const G4ThreeVector& directi
     if (engine.flat() < alpha) {
       x2 = -std::log(std::max(engine.flat() * engine.flat(), 1e-300));
     } else {
-      const G4double c = std::cos(CLHEP::halfpi * engine.flat());
+      // cos(pi u / 2), a quarter of the azimuth's turn
+      G4double c, unused;
+      G4CosSinTwoPi(0.25 * engine.flat(), c, unused);
       x2 = -std::log(std::max(engine.flat(), 1e-300)) -
            std::log(std::max(engine.flat(), 1e-300)) * c * c;
     }

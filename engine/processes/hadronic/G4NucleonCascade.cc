@@ -106,7 +106,9 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
     const G4bool partnerProton = engine.flat() * inverseMfp < rhoP * sigP;
     const G4double pF = partnerProton ? pFp : pFn;
     const G4double m2 = partnerProton ? mp : mn;
-    const G4double q = pF * std::cbrt(engine.flat());
+    // |q| uniform in the Fermi sphere: the largest of three uniforms is distributed as the cube
+    // root of one, without the library's cube root
+    const G4double q = pF * std::max({engine.flat(), engine.flat(), engine.flat()});
     const CLHEP::HepLorentzVector p1 = OnShell(nu.momentum, m);
     const G4double e2 = std::sqrt(q * q + m2 * m2);
     // Both must end above their Fermi momenta, which takes more energy than a pair below the sum
