@@ -61,6 +61,7 @@ void G4HadronicProcess::SetParticle(const G4ParticleDefinition* particle) {
     Tables& t = fTables.Build();
     t.sigma.clear();
     t.logSigma.clear();
+    t.elementShares.clear();
     t.materials.clear();
     fLast = Last();
   }
@@ -99,6 +100,7 @@ void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
   if (t.sigma.size() <= index) {
     t.sigma.resize(index + 1);
     t.logSigma.resize(index + 1);
+    t.elementShares.resize(index + 1);
     t.materials.resize(index + 1, nullptr);
   }
   const G4int n = TableSize();
@@ -106,8 +108,25 @@ void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
   std::vector<G4double>& logTable = t.logSigma[index];
   table.resize(n);
   logTable.resize(n);
+  // A compound keeps each element's share too, for the choice of the target nucleus; the total
+  // is their sum in the order ComputeCrossSectionPerVolume takes.
+  const std::size_t elements = material->GetNumberOfElements();
+  std::vector<G4double>& shares = t.elementShares[index];
+  shares.assign(elements > 1 ? n * elements : 0, 0.);
+  const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
   for (G4int i = 0; i < n; ++i) {
-    table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
+    if (elements > 1) {
+      G4double sum = 0.;
+      for (std::size_t k = 0; k < elements; ++k) {
+        const G4double share = atoms[k] * ElementCrossSection(
+                                              GridEnergy(i), material->GetElement(static_cast<G4int>(k)));
+        shares[i * elements + k] = share;
+        sum += share;
+      }
+      table[i] = sum;
+    } else {
+      table[i] = ComputeCrossSectionPerVolume(GridEnergy(i), material);
+    }
     logTable[i] = table[i] > 0. ? std::log(table[i]) : 0.;
   }
   t.materials[index] = material;
@@ -203,14 +222,31 @@ const G4Element* G4HadronicProcess::SelectElement(G4double kineticEnergy,
                                                   const G4Material* material) const {
   const std::size_t n = material->GetNumberOfElements();
   if (n == 1) return material->GetElement(0);
-  const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
-  // Each element's share is computed once and serves both the total and the pick.
   fElementShares.resize(n);
   G4double total = 0.;
-  for (std::size_t i = 0; i < n; ++i) {
-    fElementShares[i] =
-        atoms[i] * ElementCrossSection(kineticEnergy, material->GetElement(static_cast<G4int>(i)));
-    total += fElementShares[i];
+  const std::size_t index = material->GetIndex();
+  if (kineticEnergy >= kTableMin && kineticEnergy <= kTableMax && HasTable(material) &&
+      fTables->elementShares[index].size() == fTables->sigma[index].size() * n) {
+    // the shares from the table, linear between its points (they are smooth, and a zero stays
+    // zero)
+    const G4double x = GridCoordinate(kineticEnergy);
+    const std::size_t points = fTables->sigma[index].size();
+    const std::size_t i = std::min(static_cast<std::size_t>(x), points - 2);
+    const G4double f = x - static_cast<G4double>(i);
+    const G4double* lo = fTables->elementShares[index].data() + i * n;
+    const G4double* hi = lo + n;
+    for (std::size_t k = 0; k < n; ++k) {
+      fElementShares[k] = lo[k] + f * (hi[k] - lo[k]);
+      total += fElementShares[k];
+    }
+  } else {
+    // Each element's share is computed once and serves both the total and the pick.
+    const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
+    for (std::size_t k = 0; k < n; ++k) {
+      fElementShares[k] = atoms[k] * ElementCrossSection(
+                                         kineticEnergy, material->GetElement(static_cast<G4int>(k)));
+      total += fElementShares[k];
+    }
   }
   G4double pick = G4UniformRand() * total;
   for (std::size_t i = 0; i < n; ++i) {

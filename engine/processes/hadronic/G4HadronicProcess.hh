@@ -83,6 +83,8 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   struct Tables {
     std::vector<std::vector<G4double>> sigma;     // [1/mm] per material index, on the log grid
     std::vector<std::vector<G4double>> logSigma;  // ln of sigma where positive, else 0
+    // compounds: each element's part of sigma [1/mm], element by element at each grid point
+    std::vector<std::vector<G4double>> elementShares;
     std::vector<const G4Material*> materials;     // the material each table was built for
   };
   G4bool HasTable(const G4Material* material) const;

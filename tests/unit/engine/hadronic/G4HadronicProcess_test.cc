@@ -18,6 +18,7 @@
 #include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
 #include "G4SystemOfUnits.hh"
+#include "Randomize.hh"
 
 TEST(G4HadronicProcess, CrossSectionPerVolumeIsAtomDensityTimesElementValue) {
   const G4Material* fe = G4NistManager::Instance()->FindOrBuildMaterial("G4_Fe");
@@ -130,5 +131,41 @@ TEST(G4HadronicKinematics, TransferSamplerAndRotationMatchTheirClosedForms) {
     CLHEP::Hep3Vector expected = v;
     expected.rotateUz(axis);
     EXPECT_NEAR((G4HadronicKinematics::FromZ(v, axis) - expected).mag(), 0., 1e-15);
+  }
+}
+
+namespace {
+// SelectElement is the processes' own; the test reaches it through a subclass.
+class ElasticProbe : public G4HadronElasticProcess {
+ public:
+  using G4HadronicProcess::SelectElement;
+};
+}  // namespace
+
+// In a compound the target element is picked with the probability of its share of the cross
+// section: the same from the tables (a couple in use) as from the direct sum (a material without
+// tables), at 2 MeV in water (hydrogen about 70% of the neutron elastic) and at 50 MeV.
+TEST(G4HadronicProcess, TargetElementOfACompoundFollowsItsShare) {
+  G4Material* water = G4NistManager::Instance()->FindOrBuildMaterial("G4_WATER");
+  const G4MaterialCutsCouple* couple =
+      G4ProductionCutsTable::GetProductionCutsTable()->FindOrBuildCouple(water);
+  ElasticProbe elastic;
+  elastic.SetParticle(G4Neutron::Definition());
+  ASSERT_GT(elastic.GetCrossSectionPerVolume(1. * MeV, couple), 0.);  // builds water's table
+  G4Random::getTheEngine()->setSeed(4711, 0);
+  for (G4double e : {2. * MeV, 50. * MeV}) {
+    const G4double* atoms = water->GetVecNbOfAtomsPerVolume();
+    G4double shareH = 0., total = 0.;
+    for (std::size_t k = 0; k < water->GetNumberOfElements(); ++k) {
+      const G4double s = atoms[k] * elastic.ElementCrossSection(e, water->GetElement(static_cast<G4int>(k)));
+      total += s;
+      if (water->GetElement(static_cast<G4int>(k))->GetZasInt() == 1) shareH = s;
+    }
+    const G4double p = shareH / total;
+    const G4int draws = 40000;
+    G4int hydrogen = 0;
+    for (G4int i = 0; i < draws; ++i) hydrogen += elastic.SelectElement(e, water)->GetZasInt() == 1;
+    // four standard deviations of the binomial count
+    EXPECT_NEAR(hydrogen, p * draws, 4. * std::sqrt(draws * p * (1. - p))) << e << " MeV";
   }
 }
