@@ -20,6 +20,7 @@
 #include "G4StepPoint.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
+#include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
 
 namespace {
@@ -94,7 +95,16 @@ void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& part
     std::vector<G4double> cuts(4);
     for (std::size_t k = 0; k < 4; ++k) cuts[k] = cutsTable->GetEnergyCut(couple, k);
     CoupleTable& t = tables[c];
-    if (t.built && !couple->IsRecalcNeeded() && t.cuts == cuts) continue;
+    if ((t.built || t.vacuum) && !couple->IsRecalcNeeded() && t.cuts == cuts) continue;
+    if (G4IsVacuum(*couple->GetMaterial())) {
+      // no tables: particles cross it unchanged; the models still answer a query about it
+      t = CoupleTable();
+      t.material = G4EmMakeLossMaterial(*couple->GetMaterial());
+      t.cuts = cuts;
+      t.vacuum = true;
+      continue;
+    }
+    t.vacuum = false;
     t.material = G4EmMakeLossMaterial(*couple->GetMaterial());
     t.cuts = cuts;
     t.dedx.assign(fEnergies.size(), 0.);
@@ -223,6 +233,10 @@ G4double G4VEmChargedLossProcess::GetCrossSectionPerVolume(G4double e,
                                                            const G4MaterialCutsCouple* couple)
 {
   const CoupleTable* t = Table(couple);
+  if (t == nullptr && couple != nullptr && std::size_t(couple->GetIndex()) < fTables->size() &&
+      (*fTables)[std::size_t(couple->GetIndex())].vacuum) {
+    t = &(*fTables)[std::size_t(couple->GetIndex())];
+  }
   if (t == nullptr) return 0.;
   G4RequireFinite(e, "G4VEmChargedLossProcess::GetCrossSectionPerVolume", "kinetic energy [MeV]");
   return DiscreteCrossSection(t->material, e, t->cuts);

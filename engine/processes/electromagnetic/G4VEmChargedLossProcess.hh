@@ -81,6 +81,7 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
     std::vector<G4double> range;   // [mm]
     std::vector<G4double> lambda;  // cross section above cuts [1/mm]
     G4bool built = false;
+    G4bool vacuum = false;  // a vacuum (G4IsVacuum): material and cuts only, no tables
   };
   const CoupleTable* Table(const G4MaterialCutsCouple* couple) const;
   // Bin and fraction of e on the common grid (inside it); the last answer is kept, because one

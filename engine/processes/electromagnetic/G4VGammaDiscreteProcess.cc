@@ -10,6 +10,7 @@
 #include "G4ProductionCutsTable.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
+#include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
 
 G4VGammaDiscreteProcess::G4VGammaDiscreteProcess(const G4String& name, G4int subType,
@@ -27,11 +28,13 @@ G4bool G4VGammaDiscreteProcess::IsApplicable(const G4ParticleDefinition& particl
 }
 
 void G4VGammaDiscreteProcess::BuildPhysicsTable(const G4ParticleDefinition&) {
-  // the geometry's materials only; a table needs no cut, so one already built is kept
+  // the geometry's materials only, a vacuum none (a photon crosses it); a table needs no cut,
+  // so one already built is kept
   const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
   for (std::size_t c = 0; c < cuts->GetTableSize(); ++c) {
     const G4MaterialCutsCouple* couple = cuts->GetMaterialCutsCouple(static_cast<G4int>(c));
-    if (couple != nullptr && couple->IsUsed()) FindOrBuildTable(couple->GetMaterial());
+    if (couple != nullptr && couple->IsUsed() && !G4IsVacuum(*couple->GetMaterial()))
+      FindOrBuildTable(couple->GetMaterial());
   }
 }
 

@@ -23,6 +23,7 @@
 #include "G4StepPoint.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
+#include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
 
 namespace {
@@ -245,11 +246,13 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   for (G4int i = 0; i < n; ++i) fEnergy[i] = std::exp(fLogEmin + i / fInvDLog);
   TheSoftScale();  // made here, not in the first step
 
-  // the geometry's materials only; a table needs no cut, so one already built is kept
+  // the geometry's materials only, a vacuum none (particles cross it straight); a table needs
+  // no cut, so one already built is kept
   const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
   for (std::size_t c = 0; c < cuts->GetTableSize(); ++c) {
     const G4MaterialCutsCouple* couple = cuts->GetMaterialCutsCouple(static_cast<G4int>(c));
-    if (couple != nullptr && couple->IsUsed()) FindOrBuildTable(couple->GetMaterial());
+    if (couple != nullptr && couple->IsUsed() && !G4IsVacuum(*couple->GetMaterial()))
+      FindOrBuildTable(couple->GetMaterial());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "G4ProductionCuts.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4Track.hh"
+#include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
 
 namespace {
@@ -66,6 +67,7 @@ void G4eBremsstrahlung::BuildPhysicsTable(const G4ParticleDefinition& particle)
   for (std::size_t c = 0; c < cutsTable->GetTableSize(); ++c) {
     const G4MaterialCutsCouple* couple = cutsTable->GetMaterialCutsCouple(G4int(c));
     if (couple == nullptr || couple->GetMaterial() == nullptr) continue;
+    if (G4IsVacuum(*couple->GetMaterial())) continue;  // no photon is made there
     Sampling(c, G4EmMakeLossMaterial(*couple->GetMaterial()),
              cutsTable->GetEnergyCut(couple, idxG4GammaCut));
   }
