@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -89,7 +92,9 @@ G4double ComputeAtomShellCorrection(G4int Z, G4double beta2, G4double& outer);
 G4double AtomShellCorrection(G4int Z, G4double beta2, G4double& outer)
 {
   // A loss at energy T needs the correction at T and, for the outer-shell amplitude, twice at the
-  // join: the last few answers of this thread are kept (tables are built on several threads).
+  // join: the last few answers of this thread are kept. Behind them every answer is kept for all
+  // threads (tables are built on several): the multiple-scattering and the ionisation tables of
+  // a particle ask at the same nodes.
   struct Kept {
     G4int Z = -1;
     G4double beta2 = -1., inner = 0., outer = 0.;
@@ -103,10 +108,28 @@ G4double AtomShellCorrection(G4int Z, G4double beta2, G4double& outer)
       return k.inner;
     }
   }
+  static std::map<std::pair<G4int, G4double>, std::pair<G4double, G4double>> made;
+  static std::mutex guard;
   Kept& k = kept[next];
   next = (next + 1) % kKept;
-  k.outer = 0.;
-  k.inner = ComputeAtomShellCorrection(Z, beta2, k.outer);
+  G4bool found = false;
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto it = made.find({Z, beta2});
+    if (it != made.end()) {
+      k.inner = it->second.first;
+      k.outer = it->second.second;
+      found = true;
+    }
+  }
+  if (!found) {
+    k.outer = 0.;
+    k.inner = ComputeAtomShellCorrection(Z, beta2, k.outer);
+    const std::lock_guard<std::mutex> lock(guard);
+    // tables ask some thousands; a calculator asking at any energy must not grow it forever
+    if (made.size() > 100000) made.clear();
+    made.emplace(std::make_pair(Z, beta2), std::make_pair(k.inner, k.outer));
+  }
   k.Z = Z;
   k.beta2 = beta2;
   outer += k.outer;

@@ -243,7 +243,9 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   fLogEmin = std::log(kEmin);
   fInvDLog = kBinsPerDecade / std::log(10.);
   fEnergy.resize(n);
-  for (G4int i = 0; i < n; ++i) fEnergy[i] = std::exp(fLogEmin + i / fInvDLog);
+  // the energy-loss tables' nodes to the last bit: the loss models asked at them here and there
+  // answer once (G4EmStopping and G4EmBrem keep what they computed)
+  for (G4int i = 0; i < n; ++i) fEnergy[i] = kEmin * std::pow(10., G4double(i) / kBinsPerDecade);
   TheSoftScale();  // made here, not in the first step
 
   // the geometry's materials only, a vacuum none (particles cross it straight); a table needs
