@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "G4Element.hh"
+#include "G4ExpOfSmall.hh"
 #include "G4FiniteGuard.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
@@ -68,7 +69,8 @@ G4double G4GammaMaterialTable::GetValue(G4double energy) const {
 
 G4double G4GammaMaterialTable::InterpolateTotal(std::size_t i, G4double f) const {
   const G4double a = fTotal[i], b = fTotal[i + 1];
-  if (a > 0. && b > 0.) return std::exp(fLogTotal[i] + f * (fLogTotal[i + 1] - fLogTotal[i]));
+  // a (b/a)^f: on 100 points per decade the exponent f ln(b/a) is small, but at absorption edges
+  if (a > 0. && b > 0.) return a * G4ExpOfSmall(f * (fLogTotal[i + 1] - fLogTotal[i]));
   return a + f * (b - a);
 }
 

@@ -8,6 +8,7 @@
 
 #include "G4DynamicParticle.hh"
 #include "G4EmStoppingModels.hh"
+#include "G4ExpOfSmall.hh"
 #include "G4FiniteGuard.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
@@ -38,16 +39,6 @@ const G4double kLogLowEnergy = std::log(G4VEmChargedLossProcess::kTableLowEnergy
 constexpr G4double kBinsPerLog = G4VEmChargedLossProcess::kBinsPerDecade / kLn10;
 constexpr G4double kLogStep = kLn10 / G4VEmChargedLossProcess::kBinsPerDecade;
 
-// exp(y) for 0 <= y <= kLogStep (0.115), the ln E step between grid points: the Taylor series to
-// y^10, whose remainder is below y^11 / 11! = 1.2e-18 there, at half the instructions of the
-// library's exp. A y outside (a NaN) goes to the library.
-G4double ExpWithinStep(G4double y)
-{
-  if (!(y >= 0. && y <= kLogStep)) return std::exp(y);
-  return 1. + y * (1. + y * (1. / 2. + y * (1. / 6. + y * (1. / 24. + y * (1. / 120. +
-         y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880. +
-         y * (1. / 3628800.))))))))));
-}
 }  // namespace
 
 G4VEmChargedLossProcess::G4VEmChargedLossProcess(const G4String& name, G4int subType,
@@ -226,7 +217,7 @@ G4double G4VEmChargedLossProcess::EnergyIn(const CoupleTable& t, G4double r) con
   }
   const G4double f = (r - R[i]) / (R[i + 1] - R[i]);
   // Neighbours on the grid differ by the factor exp(kLogStep).
-  return fEnergies[i] * ExpWithinStep(f * kLogStep);
+  return fEnergies[i] * G4ExpOfSmall(f * kLogStep);  // f kLogStep <= 0.115
 }
 
 G4double G4VEmChargedLossProcess::GetCrossSectionPerVolume(G4double e,
