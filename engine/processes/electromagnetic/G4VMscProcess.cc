@@ -121,7 +121,9 @@ constexpr G4double kMaxKNearBoundary = 0.5;
 // dir turned by the polar angle acos(cosTheta) at the azimuth 2 pi u about itself; the frame is
 // the one of G4GammaSamplers::RotateToAxis, the azimuth comes without a library call (a step
 // with hard collisions turns the direction once per collision).
-G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta, G4double u) {
+// (in line: a step turns about three times, and the call was a fifth of each turn)
+[[gnu::always_inline]] inline G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta,
+                                                    G4double u) {
   const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
   G4double cosPhi, sinPhi;
   G4CosSinTwoPi(u, cosPhi, sinPhi);
@@ -137,6 +139,10 @@ G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta, G4double u) {
   const G4double a = sinTheta * cosPhi, b = sinTheta * sinPhi;
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
+
+// 1 - e^-k: from the inline exp where the difference keeps its digits (k above 0.01: at most
+// two lost), else expm1.
+G4double OneMinusExp(G4double k) { return k > 0.01 ? 1. - G4FastExp(-k) : -std::expm1(-k); }
 
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 G4int SamplePoissonByProducts(G4double m, CLHEP::HepRandomEngine& rng) {
@@ -505,8 +511,8 @@ void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t, G4dou
   // the energy loss the deflection gathers toward the end: the mean may pass one half)
   dir1 = SampleDirection(tab, l, k, dir0, rng);
   const G4double f = depth / t;
-  // (f - e^-K) / (1 - e^-K) from the one expm1
-  const G4double x = -std::expm1(-k);
+  // (f - e^-K) / (1 - e^-K) from the one 1 - e^-K
+  const G4double x = OneMinusExp(k);
   const G4double tauMean =
       std::clamp(k < 1e-4 ? 0.5 + (f - 1. + 0.5 * k) / k : (f - 1. + x) / x, 0., 1.);
   const G4double tau =
@@ -753,7 +759,7 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
   G4double azimuth = 0.;
   const G4int n = SamplePoisson(mean, rng.flat(), azimuth);
   G4ThreeVector dir = dir0;
-  if (kSoft > 1e-12) dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), azimuth);
+  if (kSoft > 1e-12) dir = Deflect(dir0, SampleSoftCos(OneMinusExp(kSoft), rng), azimuth);
   // hard collisions one by one
   for (G4int i = 0; i < n; ++i) {
     const G4double u = rng.flat() * weight;

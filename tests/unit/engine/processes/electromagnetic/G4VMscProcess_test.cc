@@ -4,12 +4,18 @@
 // along the path makes deeper than the constant-lambda1 value t (1 - e^-K) / K.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include <CLHEP/Random/MTwistEngine.h>
 #include "G4Electron.hh"
+#include "G4Element.hh"
+#include "G4EmMottRatio.hh"
 #include "G4Material.hh"
 #include "G4NistManager.hh"
+#include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4eMultipleScattering.hh"
 
@@ -104,5 +110,68 @@ TEST(MscStepMoments, ShortStepDepthIsContinuousAtTheSeriesSwitch) {
       ASSERT_GT(above, 0.);
       EXPECT_NEAR(below / above, 1., 1e-6) << material << " " << e << " MeV";
     }
+  }
+}
+
+// The large-angle tail of a short step is single scattering: the chance to end beyond 60 (and
+// beyond 120) degrees is K lambda1 n times the screened Rutherford cross section there weighted by
+// the Mott ratio R (the sampler keeps a candidate with probability R over its bound). Lead at
+// 1 MeV (a node of both the step tables and the Mott tables, so R is the sampler's own), where R
+// reaches 1.5 to 2 at these angles: a wrong bound or weight shows as a deficit or an excess.
+// K = 0.005: a collision that crosses the limit together with a second one (plural scattering)
+// adds about 0.5% (6% at K = 0.02). Tolerance: four standard errors of the counted fraction
+// (about 5400 and 340 steps) plus 1%.
+TEST(MscStepMoments, ShortStepTailFollowsMottTimesRutherford) {
+  G4eMultipleScattering msc;
+  msc.BuildPhysicsTable(*G4Electron::Definition());
+  const G4Material* m = G4NistManager::Instance()->FindOrBuildMaterial("G4_Pb");
+  ASSERT_NE(m, nullptr);
+  const G4double e = 1. * MeV;
+  const G4double lambda1 = msc.GetTransportMeanFreePath(m, e);
+  const G4double t = 0.005 * lambda1;
+  // the step's own K (from the tables, with the loss along it) over lambda1 at its start: the
+  // path over which the cross section at the start energy gives the same collisions
+  const G4double path = msc.GetTransportLengths(m, e, t) * lambda1;
+  const G4Element* el = m->GetElement(0);
+  G4double a = 0., wMax = 0.;
+  const G4double c = G4VMscProcess::ScreeningPerAtom(el->GetZasInt(), el->GetN(), e,
+                                                     CLHEP::electron_mass_c2, -1., a, wMax);
+  const G4double pmc = std::sqrt(e * (e + 2. * CLHEP::electron_mass_c2)) / CLHEP::electron_mass_c2;
+  const G4double beta = pmc / (e / CLHEP::electron_mass_c2 + 1.);
+  G4double r[G4EmMott::kPoints];
+  G4EmMott::Ratios(el->GetZasInt(), beta, pmc, 1., r);
+  auto ratio = [&](G4double w) {  // linear in s = sqrt(w / 2) between the points, 1 at s = 0
+    const G4double x = std::sqrt(0.5 * w) * G4EmMott::kPoints;
+    const int j = std::min(static_cast<int>(x), G4EmMott::kPoints - 1);
+    const G4double r0 = j == 0 ? 1. : r[j - 1];
+    return r0 + (x - j) * (r[j] - r0);
+  };
+  // expected steps beyond w0 = 1 - cos theta0: t n integral of R c / (w + 2a)^2 dw
+  auto expected = [&](G4double w0, bool mott) {
+    constexpr int kN = 20000;
+    G4double sum = 0.;
+    for (int i = 0; i < kN; ++i) {
+      const G4double w = w0 + (wMax - w0) * (i + 0.5) / kN;
+      sum += (mott ? ratio(w) : 1.) * c / ((w + 2. * a) * (w + 2. * a));
+    }
+    return -std::expm1(-path * m->GetVecNbOfAtomsPerVolume()[0] * sum * (wMax - w0) / kN);
+  };
+  constexpr int kSamples = 4000000;
+  CLHEP::MTwistEngine rng(4242);
+  const G4ThreeVector dir0(0., 0., 1.);
+  G4double beyond60 = 0., beyond120 = 0.;
+  for (int i = 0; i < kSamples; ++i) {
+    G4ThreeVector shift, dir1;
+    msc.SampleHinge(m, e, t, dir0, rng, shift, dir1);
+    beyond60 += dir1.z() < 0.5;
+    beyond120 += dir1.z() < -0.5;
+  }
+  for (const auto& [w0, count] : {std::pair{0.5, beyond60}, std::pair{1.5, beyond120}}) {
+    const G4double want = expected(w0, true), got = count / kSamples;
+    const G4double tolerance = 4. * std::sqrt(want / kSamples) + 0.01 * want;
+    std::printf("Pb 1 MeV, t = 0.005 lambda1: beyond w = %.1f %.3e (single scattering with R %.3e, "
+                "without R %.3e; K / (t / lambda1) %.4f)\n", w0, got, want, expected(w0, false),
+                path / t);
+    EXPECT_NEAR(got, want, tolerance) << "w0 " << w0;
   }
 }
