@@ -321,8 +321,25 @@ G4double ContinuityScale(const G4EmLossMaterial& mat, G4double tJoin, G4double m
 G4double OuterShellScale(const G4EmLossMaterial& mat, G4double tJoin, G4double mass, G4double z,
                          G4double fitAtJoin)
 {
+  // A table asks it at every node with the same arguments: the last answer of this thread is
+  // kept (the material by its address and the figures the amplitude depends on).
+  struct Kept {
+    const G4EmLossMaterial* mat = nullptr;
+    std::size_t elements = 0;
+    G4double meanExcitation = -1., electronDensity = -1., density = -1.;
+    G4double tJoin = -1., mass = -1., z = 0., fitAtJoin = -1., scale = 1.;
+  };
+  thread_local Kept kept;
+  if (kept.mat == &mat && kept.elements == mat.elements.size() &&
+      kept.meanExcitation == mat.meanExcitation && kept.electronDensity == mat.electronDensity &&
+      kept.density == mat.density && kept.tJoin == tJoin && kept.mass == mass && kept.z == z &&
+      kept.fitAtJoin == fitAtJoin) {
+    return kept.scale;
+  }
   const G4double scale = ContinuityScale(mat, tJoin, mass, z, fitAtJoin);
-  return scale >= 0. ? scale : 1.;
+  kept = {&mat, mat.elements.size(), mat.meanExcitation, mat.electronDensity, mat.density,
+          tJoin, mass, z, fitAtJoin, scale >= 0. ? scale : 1.};
+  return kept.scale;
 }
 
 // Element Z alone (one atom per unit volume; the density effect is nil at 2 MeV): what the loss
