@@ -53,6 +53,23 @@ class LogRedirect {
   std::streambuf* previous;
 };
 
+// --quiet: the engine's console stream refuses everything, so the log is not even formatted
+// (a dose run formats a line per bin); the stream is good again afterwards.
+class QuietLog {
+ public:
+  explicit QuietLog(bool quiet) : quiet(quiet) {
+    if (quiet) std::cout.setstate(std::ios::badbit);
+  }
+  ~QuietLog() {
+    if (quiet) std::cout.clear();
+  }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  bool quiet;
+};
+
 int fail(std::ostream& err, int status, const std::string& message) {
   err << "orvel-batch: " << message << std::endl;
   return status;
@@ -233,6 +250,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   LogWatch watch(logTarget != nullptr ? logTarget : std::cout.rdbuf(), progress);
   if (drawBar) logTarget = &watch;
   LogRedirect redirect(logTarget);
+  QuietLog quietLog(o.quiet);
   CancelOnSignals onSignals(progress);
 
   // The bar's line is ended before any message, so the message starts a line of its own.
