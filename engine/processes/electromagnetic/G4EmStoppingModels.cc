@@ -204,6 +204,24 @@ G4double BetheScaled(const G4EmLossMaterial& mat, G4double T, G4double mass, G4d
 G4double BlochTerm(G4double y)
 {
   const G4double y2 = y * y;
+  // The 100 terms below as a series in y^2, sum_k (-y^2)^k H_k with H_k = sum_n n^-(3 + 2 k):
+  // the same partial sum (the loop never stops early: its terms fall as 1/n^3) with no division,
+  // where y^2 <= 1/4 (every Bethe energy of protons and helium) makes 28 terms exact.
+  constexpr G4int kOrders = 28;
+  static const std::array<G4double, kOrders> powerSums = [] {
+    std::array<G4double, kOrders> h{};
+    for (G4int n = 100; n >= 1; --n) {
+      const G4double inv2 = 1. / (G4double(n) * n);
+      G4double p = inv2 / n;
+      for (G4int k = 0; k < kOrders; ++k, p *= inv2) h[std::size_t(k)] += p;
+    }
+    return h;
+  }();
+  if (y2 <= 0.25) {
+    G4double series = 0.;
+    for (G4int k = kOrders - 1; k >= 0; --k) series = powerSums[std::size_t(k)] - y2 * series;
+    return -y2 * series;
+  }
   G4double sum = 0.;
   for (G4int n = 1; n <= 100; ++n) {
     const G4double term = 1. / (n * (n * n + y2));
