@@ -21,19 +21,14 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
   // Uniform in (0, 1): never 0 (a logarithm may follow), never 1.
   double Flat()
   {
-    const std::uint64_t result = Rotl(fS[1] * 5, 7) * 9;
-    const std::uint64_t t = fS[1] << 17;
-    fS[2] ^= fS[0];
-    fS[3] ^= fS[1];
-    fS[1] ^= fS[2];
-    fS[0] ^= fS[3];
-    fS[2] ^= t;
-    fS[3] = Rotl(fS[3], 45);
     // the top 52 bits and half a unit of the last: (0.5 .. 2^52 - 0.5) / 2^52, exact in double
-    return (double(result >> 12) + 0.5) * 0x1.0p-52;
+    return (double(Next() >> 12) + 0.5) * 0x1.0p-52;
   }
   // A standard normal variate: polar pairs, the second value kept for the next call.
   double Gauss();
+  // A variate of density exp(-x), x >= 0: Marsaglia and Tsang's ziggurat (J. Stat. Softw. 5
+  // (2000) 8), exact, one number drawn on 98.9% of the calls and no logarithm.
+  double Exponential();
 
   double flat() override { return Flat(); }
   void flatArray(const int size, double* vect) override;
@@ -48,6 +43,19 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
 
  private:
   static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  // The generator's next 64-bit output.
+  std::uint64_t Next()
+  {
+    const std::uint64_t result = Rotl(fS[1] * 5, 7) * 9;
+    const std::uint64_t t = fS[1] << 17;
+    fS[2] ^= fS[0];
+    fS[3] ^= fS[1];
+    fS[1] ^= fS[2];
+    fS[0] ^= fS[3];
+    fS[2] ^= t;
+    fS[3] = Rotl(fS[3], 45);
+    return result;
+  }
 
   std::uint64_t fS[4];
   double fSpareGauss = 0.;

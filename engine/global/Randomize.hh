@@ -33,6 +33,13 @@ inline double Flat()
   if (G4StreamEngine* stream = detail::tStreamEngine) return stream->Flat();
   return getTheEngine()->flat();
 }
+// An exponential variate of mean 1 (a number of mean free paths): on a stream engine its
+// ziggurat, otherwise -ln(1 - u) from this thread's engine.
+inline double Exponential()
+{
+  if (G4StreamEngine* stream = detail::tStreamEngine) return stream->Exponential();
+  return -std::log(1. - getTheEngine()->flat());
+}
 // A standard normal variate. On the process-wide engine, the library's (which keeps the second
 // value of each pair in a static); on a stream engine, its own polar pairs, whose kept value is
 // forgotten when the stream is reseeded, so nothing passes between the streams of two primaries;

@@ -35,8 +35,8 @@ G4double G4VProcess::GetCrossSectionPerVolume(G4double, const G4MaterialCutsCoup
 }
 
 void G4VProcess::ResetNumberOfInteractionLengthLeft() {
-  // 1 - flat() lies in (0, 1], so the logarithm is finite.
-  theNumberOfInteractionLengthLeft = -std::log(1.0 - G4UniformRand());
+  // finite: -ln(1 - u) with 1 - u in (0, 1], or the ziggurat's
+  theNumberOfInteractionLengthLeft = G4Random::Exponential();
   theInitialNumberOfInteractionLength = theNumberOfInteractionLengthLeft;
 }
 

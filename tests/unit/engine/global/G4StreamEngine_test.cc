@@ -91,6 +91,41 @@ TEST(G4StreamEngine, GaussKeepsTheSecondOfAPairOnlyWithinAStream) {
   EXPECT_NEAR(sum2 / n, 1., 5. * std::sqrt(2. / n));
 }
 
+TEST(G4StreamEngine, ExponentialFollowsExpMinusXIntoTheTail) {
+  // Fractions of 2 10^6 draws in bins that cross the layers, the wedges and the tail beyond
+  // r = 7.697 (1/2200 of the draws), each within five standard deviations of exp(-a) - exp(-b).
+  G4StreamEngine engine;
+  engine.SetStream(2, 9);
+  const double edges[] = {0., 0.05, 0.5, 1., 2., 4., 7.69711747013104972, 10., 1.e300};
+  const int nBins = sizeof edges / sizeof edges[0] - 1;
+  std::vector<double> count(nBins, 0.);
+  const int n = 2000000;
+  double sum = 0.;
+  for (int k = 0; k < n; ++k) {
+    const double x = engine.Exponential();
+    ASSERT_GE(x, 0.);
+    sum += x;
+    for (int b = 0; b < nBins; ++b) {
+      if (x < edges[b + 1]) {
+        count[b] += 1.;
+        break;
+      }
+    }
+  }
+  EXPECT_NEAR(sum / n, 1., 5. / std::sqrt(double(n)));  // variance 1
+  for (int b = 0; b < nBins; ++b) {
+    const double p = std::exp(-edges[b]) - std::exp(-edges[b + 1]);
+    EXPECT_NEAR(count[b] / n, p, 5. * std::sqrt(p * (1. - p) / n) + 1.e-12) << "bin " << b;
+  }
+  // On the thread's engine the number of mean free paths comes from it.
+  G4StreamEngine copy;
+  engine.SetStream(4, 4);
+  copy.SetStream(4, 4);
+  G4Random::SetThreadEngine(&engine);
+  EXPECT_EQ(G4Random::Exponential(), copy.Exponential());
+  G4Random::SetThreadEngine(nullptr);
+}
+
 TEST(G4StreamEngine, IsTheThreadsEngineForTheEngineFunctions) {
   G4StreamEngine engine, copy;
   engine.SetStream(3, 1);
