@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "G4EmBremModel.hh"
 #include "G4EmChargedLoss.hh"
@@ -11,6 +12,7 @@
 #include "G4GammaSamplers.hh"
 #include "G4Material.hh"
 #include "G4NistManager.hh"
+#include "G4VMscProcess.hh"
 #include "G4ParticleDefinition.hh"
 #include "G4ParticleTable.hh"
 #include "G4PhysicalConstants.hh"
@@ -88,27 +90,64 @@ G4double G4EmCalculator::GetCSDARange(G4double T, const G4ParticleDefinition* p,
   if (p == nullptr || m == nullptr || T <= 0.) return 0.;
   if (G4EmChargedLoss::Classify(*p) == G4EmLossKind::kNone) return DBL_MAX;
   // Integral of dT / S(T) in ln T from 1 eV, where every model loses energy as the velocity
-  // (S ~ sqrt(T)), so the range below it is exactly 2 T / S. Starting higher would take that
-  // form where the loss still falls as T grows, and overcount. Gauss-Legendre, 16 points on each
-  // half decade: within 5e-6 of Simpson's rule on 100 points per decade (the joins of the loss
-  // models, where S has kinks, set that), at a third of the loss evaluations.
-  static constexpr G4double kX[8] = {0.0950125098376374, 0.2816035507792589, 0.4580167776572274,
-                                     0.6178762444026438, 0.7554044083550030, 0.8656312023878318,
-                                     0.9445750230732326, 0.9894009349916499};
-  static constexpr G4double kW[8] = {0.1894506104550685, 0.1826034150449236, 0.1691565193950025,
-                                     0.1495959888165767, 0.1246289712555339, 0.0951585116824928,
-                                     0.0622535239386479, 0.0271524594117541};
+  // (S ~ sqrt(T)), so the range below it is exactly 2 T / S (starting higher would take that form
+  // where the loss still falls as T grows, and overcount). Up to 1 keV 16-point Gauss-Legendre on
+  // each decade; above it S at the nodes of the loss tables (1 keV 10^(i/20)), where the models
+  // answer from what they kept when a table of this material was built, ln S joined by cubics in
+  // ln T through the neighbouring nodes (Catmull-Rom) and 4-point Gauss-Legendre on each
+  // interval. Within 7e-5 of Simpson's rule on 100 points per decade (electrons at 10 keV in
+  // lead), 3e-5 from 100 keV up: the kinks of S at the joins of the loss models set that.
+  static constexpr G4double kX16[8] = {0.0950125098376374, 0.2816035507792589,
+                                       0.4580167776572274, 0.6178762444026438,
+                                       0.7554044083550030, 0.8656312023878318,
+                                       0.9445750230732326, 0.9894009349916499};
+  static constexpr G4double kW16[8] = {0.1894506104550685, 0.1826034150449236,
+                                       0.1691565193950025, 0.1495959888165767,
+                                       0.1246289712555339, 0.0951585116824928,
+                                       0.0622535239386479, 0.0271524594117541};
+  static constexpr G4double kX4[2] = {0.3399810435848563, 0.8611363115940526};
+  static constexpr G4double kW4[2] = {0.6521451548625461, 0.3478548451374538};
   const G4double t0 = std::min(1. * CLHEP::eV, T);
   G4double range = 2. * t0 / ComputeTotalDEDX(t0, p, m);
   if (T <= t0) return range;
-  const G4int n = std::max(1, G4int(std::ceil(2. * std::log10(T / t0))));
-  const G4double h = std::log(T / t0) / n, lnT0 = std::log(t0);
-  for (G4int s = 0; s < n; ++s) {
-    const G4double centre = lnT0 + h * (s + 0.5);
+  const G4double tNodes = G4VMscProcess::kTableLowEnergy;  // the tables' first node [MeV]
+  const G4double tLow = std::min(tNodes, T);
+  const G4int decades = std::max(1, G4int(std::ceil(std::log10(tLow / t0) - 1e-9)));
+  const G4double h = std::log(tLow / t0) / decades, lnT0 = std::log(t0);
+  for (G4int d = 0; d < decades; ++d) {
+    const G4double centre = lnT0 + h * (d + 0.5);
     for (G4int i = 0; i < 8; ++i) {
       for (const G4double side : {-1., 1.}) {
-        const G4double t = std::exp(centre + side * 0.5 * h * kX[i]);
-        range += kW[i] * 0.5 * h * t / ComputeTotalDEDX(t, p, m);
+        const G4double t = std::exp(centre + side * 0.5 * h * kX16[i]);
+        range += kW16[i] * 0.5 * h * t / ComputeTotalDEDX(t, p, m);
+      }
+    }
+  }
+  if (T <= tNodes) return range;
+  constexpr G4int kPerDecade = 20;
+  const G4double step = std::log(10.) / kPerDecade;  // ln T between nodes
+  const G4double x = std::log(T / tNodes) / step;
+  const G4int last = G4int(x);  // the interval holding T
+  const G4double rest = x - last;
+  std::vector<G4double> lnS(std::size_t(last) + 3);
+  for (G4int i = 0; i <= last + 2; ++i) {
+    const G4double t = tNodes * std::pow(10., G4double(i) / kPerDecade);
+    lnS[std::size_t(i)] = std::log(ComputeTotalDEDX(t, p, m));
+  }
+  const G4double lnNodes = std::log(tNodes);
+  for (G4int i = 0; i <= last; ++i) {
+    const G4double length = i < last ? 1. : rest;  // of the interval, in steps
+    if (length <= 0.) break;
+    const G4double s1 = lnS[std::size_t(i)], s2 = lnS[std::size_t(i) + 1];
+    const G4double s0 = i > 0 ? lnS[std::size_t(i) - 1] : 2. * s1 - s2;
+    const G4double s3 = lnS[std::size_t(i) + 2];
+    for (G4int k = 0; k < 2; ++k) {
+      for (const G4double side : {-1., 1.}) {
+        const G4double u = 0.5 * length * (1. + side * kX4[k]);  // in steps from node i
+        const G4double lnSu =
+            s1 + 0.5 * u * ((s2 - s0) + u * ((2. * s0 - 5. * s1 + 4. * s2 - s3) +
+                                            u * (3. * (s1 - s2) + s3 - s0)));
+        range += kW4[k] * 0.5 * length * step * std::exp(lnNodes + (i + u) * step - lnSu);
       }
     }
   }
