@@ -7,6 +7,7 @@
 
 namespace {
 constexpr std::uint64_t kGolden = 0x9e3779b97f4a7c15ULL;  // 2^64 / golden ratio
+constexpr double kPi = 3.14159265358979323846;
 
 // splitmix64's output function (Steele, Lea and Flood 2014): a bijection that spreads every
 // input bit over the whole word.
@@ -24,25 +25,6 @@ void G4StreamEngine::SetStream(std::uint64_t seed, std::uint64_t index)
   // outputs from h are never all zero (the one state xoshiro cannot leave).
   std::uint64_t h = Mix(Mix(seed + kGolden) ^ index);
   for (std::uint64_t& word : fS) word = Mix(h += kGolden);
-  fHasSpare = false;
-}
-
-double G4StreamEngine::Gauss()
-{
-  if (fHasSpare) {
-    fHasSpare = false;
-    return fSpareGauss;
-  }
-  double u, v, r2;
-  do {
-    u = 2. * Flat() - 1.;
-    v = 2. * Flat() - 1.;
-    r2 = u * u + v * v;
-  } while (r2 >= 1. || r2 == 0.);
-  const double scale = std::sqrt(-2. * std::log(r2) / r2);
-  fSpareGauss = v * scale;
-  fHasSpare = true;
-  return u * scale;
 }
 
 namespace {
@@ -73,7 +55,58 @@ const ExpZiggurat& Ziggurat()
   static const ExpZiggurat table;
   return table;
 }
+
+// The normal ziggurat of 128 layers of equal area v under exp(-x^2 / 2), built the same way:
+// x_(i+1) = sqrt(-2 ln(exp(-x_i^2 / 2) + v / x_i)); r is Marsaglia and Tsang's, v the area of
+// the base strip and its tail, r exp(-r^2 / 2) + sqrt(pi / 2) erfc(r / sqrt 2).
+struct NormalZiggurat {
+  static constexpr int kLayers = 128;
+  static constexpr double kR = 3.442619855899;
+  double x[kLayers + 1];
+  double f[kLayers + 1];
+
+  NormalZiggurat()
+  {
+    const double fr = std::exp(-0.5 * kR * kR);
+    const double v = kR * fr + std::sqrt(0.5 * kPi) * std::erfc(kR / std::sqrt(2.));
+    x[0] = v / fr;
+    x[1] = kR;
+    for (int i = 1; i < kLayers - 1; ++i) {
+      x[i + 1] = std::sqrt(-2. * std::log(std::exp(-0.5 * x[i] * x[i]) + v / x[i]));
+    }
+    x[kLayers] = 0.;
+    for (int i = 0; i <= kLayers; ++i) f[i] = std::exp(-0.5 * x[i] * x[i]);
+    f[0] = 0.;
+  }
+};
+
+const NormalZiggurat& Normal()
+{
+  static const NormalZiggurat table;
+  return table;
+}
 }  // namespace
+
+double G4StreamEngine::Gauss()
+{
+  const NormalZiggurat& z = Normal();
+  for (;;) {
+    const std::uint64_t bits = Next();
+    const int i = static_cast<int>(bits & 0x7f);
+    const double sign = (bits & 0x80) != 0 ? -1. : 1.;
+    const double x = double(bits >> 11) * 0x1.0p-53 * z.x[i];
+    if (x < z.x[i + 1]) return sign * x;
+    if (i == 0) {
+      // the tail beyond r (Marsaglia 1964): r + a with a = E1 / r, accepted when 2 E2 > a^2
+      const double r = NormalZiggurat::kR;
+      for (;;) {
+        const double a = Exponential() / r;
+        if (2. * Exponential() > a * a) return sign * (r + a);
+      }
+    }
+    if (z.f[i] + Flat() * (z.f[i + 1] - z.f[i]) < std::exp(-0.5 * x * x)) return sign * x;
+  }
+}
 
 double G4StreamEngine::Exponential()
 {
@@ -129,7 +162,6 @@ void G4StreamEngine::restoreStatus(const char filename[])
     return;
   }
   for (int i = 0; i < 4; ++i) fS[i] = s[i];
-  fHasSpare = false;
 }
 
 void G4StreamEngine::showStatus() const

@@ -15,7 +15,7 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
  public:
   G4StreamEngine() { SetStream(0, 0); }
 
-  // The stream of primary `index` of a run seeded with `seed`; forgets a kept normal variate.
+  // The stream of primary `index` of a run seeded with `seed`.
   void SetStream(std::uint64_t seed, std::uint64_t index);
 
   // Uniform in (0, 1): never 0 (a logarithm may follow), never 1.
@@ -24,11 +24,11 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
     // the top 52 bits and half a unit of the last: (0.5 .. 2^52 - 0.5) / 2^52, exact in double
     return (double(Next() >> 12) + 0.5) * 0x1.0p-52;
   }
-  // A standard normal variate: polar pairs, the second value kept for the next call.
-  double Gauss();
-  // A variate of density exp(-x), x >= 0: Marsaglia and Tsang's ziggurat (J. Stat. Softw. 5
-  // (2000) 8), exact, one number drawn on 98.9% of the calls and no logarithm.
+  // Variates of density exp(-x), x >= 0, and of the standard normal: Marsaglia and Tsang's
+  // ziggurats (J. Stat. Softw. 5 (2000) 8), exact, one number drawn on 98-99% of the calls and
+  // no logarithm. Nothing is kept from one call to the next.
   double Exponential();
+  double Gauss();
 
   double flat() override { return Flat(); }
   void flatArray(const int size, double* vect) override;
@@ -58,6 +58,4 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
   }
 
   std::uint64_t fS[4];
-  double fSpareGauss = 0.;
-  bool fHasSpare = false;
 };

@@ -41,9 +41,9 @@ inline double Exponential()
   return -std::log(1. - getTheEngine()->flat());
 }
 // A standard normal variate. On the process-wide engine, the library's (which keeps the second
-// value of each pair in a static); on a stream engine, its own polar pairs, whose kept value is
-// forgotten when the stream is reseeded, so nothing passes between the streams of two primaries;
-// on any other thread engine, a polar pair with the second value dropped.
+// value of each pair in a static); on a stream engine, its ziggurat; on any other thread engine,
+// a polar pair with the second value dropped, so that nothing passes between threads or between
+// the streams of two primaries.
 inline double Gauss()
 {
   if (G4StreamEngine* stream = detail::tStreamEngine) return stream->Gauss();

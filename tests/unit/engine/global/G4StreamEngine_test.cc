@@ -67,28 +67,44 @@ TEST(G4StreamEngine, AStreamDependsOnSeedAndIndexAloneAndNeverReachesZeroOrOne) 
   EXPECT_NEAR(var, 1. / 12., 5. * std::sqrt(1. / 180. / n));  // Var(u^2 - ...) ~ 1/180
 }
 
-TEST(G4StreamEngine, GaussKeepsTheSecondOfAPairOnlyWithinAStream) {
+TEST(G4StreamEngine, GaussFollowsTheNormalIntoTheTailAndDependsOnTheStreamAlone) {
   G4StreamEngine engine;
   engine.SetStream(5, 7);
   const double g1 = engine.Gauss();
   const double g2 = engine.Gauss();
   EXPECT_NE(g1, g2);
-  // A reseed forgets the kept value: the same stream starts with the same pair.
-  engine.SetStream(5, 7);
+  engine.SetStream(5, 7);  // after an odd number of draws too: nothing is kept
   EXPECT_EQ(engine.Gauss(), g1);
   engine.SetStream(5, 7);
   EXPECT_EQ(engine.Gauss(), g1);
   EXPECT_EQ(engine.Gauss(), g2);
 
-  const int n = 200000;
-  double sum = 0., sum2 = 0.;
-  for (int i = 0; i < n; ++i) {
+  // Moments of 2 10^6 draws, and the fractions in bins across layers, wedges and the tail
+  // beyond r = 3.4426 (1/1700 of the draws), each within five standard deviations.
+  const double edges[] = {0., 0.1, 0.5, 1., 2., 3., 3.442619855899, 4., 1.e300};
+  const int nBins = sizeof edges / sizeof edges[0] - 1;
+  std::vector<double> count(nBins, 0.);
+  const int n = 2000000;
+  double sum = 0., sum2 = 0., positive = 0.;
+  for (int k = 0; k < n; ++k) {
     const double g = engine.Gauss();
     sum += g;
     sum2 += g * g;
+    if (g > 0.) positive += 1.;
+    for (int b = 0; b < nBins; ++b) {
+      if (std::abs(g) < edges[b + 1]) {
+        count[b] += 1.;
+        break;
+      }
+    }
   }
   EXPECT_NEAR(sum / n, 0., 5. / std::sqrt(double(n)));
   EXPECT_NEAR(sum2 / n, 1., 5. * std::sqrt(2. / n));
+  EXPECT_NEAR(positive / n, 0.5, 5. * std::sqrt(0.25 / n));
+  for (int b = 0; b < nBins; ++b) {
+    const double p = std::erfc(edges[b] / std::sqrt(2.)) - std::erfc(edges[b + 1] / std::sqrt(2.));
+    EXPECT_NEAR(count[b] / n, p, 5. * std::sqrt(p * (1. - p) / n) + 1.e-12) << "bin " << b;
+  }
 }
 
 TEST(G4StreamEngine, ExponentialFollowsExpMinusXIntoTheTail) {
