@@ -174,7 +174,9 @@ int run(const Options& o, std::ostream& table, std::ostream& err, BatchProgress&
     controller.setTargetThickness(o.halfThickness);
     controller.initialize("thinTarget");
     const std::string viewerProblem = configureViewer(controller.getKernel(), o);
-    if (!viewerProblem.empty()) err << "orvel-batch: the viewer is missing: " << viewerProblem << std::endl;
+    if (!viewerProblem.empty()) {
+      err << "orvel-batch: the viewer is missing: " << viewerProblem << std::endl;
+    }
     controller.runThinTarget();
     progress.finish();
     // The step table is written either way; a picture that was asked for and not made is a

@@ -73,7 +73,8 @@ struct Kernel {
   G4double coulomb = 0.;  // f(Z)
   G4bool high = false;    // T >= kSamplingHighJoin: Tsai's form alone
   // the low-energy form (T below the high join)
-  G4double e0 = 0., p0 = 0., eps0 = 0.;  // 3BN: total energy and momentum [m c^2], ln((e0+p0)/(e0-p0))
+  // 3BN: total energy and momentum before [m c^2], ln((e0 + p0) / (e0 - p0))
+  G4double e0 = 0., p0 = 0., eps0 = 0.;
   G4double b0 = 0., elwertA = 0., elwert0 = 0.;  // speed before, 2 pi alpha Z, -expm1(-a / b0)
   G4double weight = 0.;   // share of the high-energy form in the blend (2 to 50 MeV)
 };
