@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "G4Azimuth.hh"
 #include "G4EmChargedLoss.hh"
@@ -441,6 +442,9 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
     t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
     t.dLnDepth[i] = t.lnDepth[i + 1] - t.lnDepth[i];
   }
+  t.kappa = std::move(kappa);
+  t.lambda1 = std::move(lambda1);
+  t.depth = std::move(depth);
 }
 
 const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
@@ -468,7 +472,7 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   const G4double rest = r - trueLength;
   // below the grid (range ~ sqrt(E) there) the local lambda1 will do
   if (rest <= t.range[0] || (l.i == 0 && l.f <= 0.)) {
-    return trueLength / LogLog(t.lnLambda1, t.dLnLambda1, l);
+    return trueLength / LogLog(t.lambda1, t.dLnLambda1, l);
   }
   // the end energy's place on the grid, by the same log-log interpolation that gave r, so that
   // a step of no length has K = 0 (steps are short against the range: walk down from the node)
@@ -477,29 +481,29 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   const std::size_t last = t.range.size() - 2;
   while (j < last && t.range[j + 1] <= rest) ++j;
   const Loc end{j, std::clamp((std::log(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
-  const G4double k = kE - LogLog(t.lnKappa, t.dLnKappa, end);
+  const G4double k = kE - LogLog(t.kappa, t.dLnKappa, end);
   // tiny steps: the difference of the integral loses precision, use the local value
   if (k > 0. && trueLength > 1e-4 * r) {
     if (endLoc != nullptr) *endLoc = end;
     return k;
   }
-  return trueLength / LogLog(t.lnLambda1, t.dLnLambda1, l);
+  return trueLength / LogLog(t.lambda1, t.dLnLambda1, l);
 }
 
 G4double G4VMscProcess::Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
                               G4double trueLength, G4double& k) const {
   Loc end;
   k = K(t, l, r, kE, trueLength, &end);
-  if (trueLength >= r) return LogLog(t.lnDepth, t.dLnDepth, l);  // to rest
+  if (trueLength >= r) return LogLog(t.depth, t.dLnDepth, l);  // to rest
   const G4double x = trueLength / lambda1;
   if (end.i == kNoLoc) return MeanDepthCubic(trueLength, x, x, k);  // lambda1 held
   if (k < kCubicDepthMaxK) {
-    return MeanDepthCubic(trueLength, x, trueLength / LogLog(t.lnLambda1, t.dLnLambda1, end), k);
+    return MeanDepthCubic(trueLength, x, trueLength / LogLog(t.lambda1, t.dLnLambda1, end), k);
   }
   // a long step: the depth to rest from here less the part beyond the end point, which starts
   // there with <cos theta> = e^-K
-  const G4double z0 = LogLog(t.lnDepth, t.dLnDepth, l);
-  return std::clamp(z0 - G4FastExp(-k) * LogLog(t.lnDepth, t.dLnDepth, end), 0., trueLength);
+  const G4double z0 = LogLog(t.depth, t.dLnDepth, l);
+  return std::clamp(z0 - G4FastExp(-k) * LogLog(t.depth, t.dLnDepth, end), 0., trueLength);
 }
 
 void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
@@ -525,7 +529,7 @@ G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
   // a material outside the geometry gets its table here, never while tracking
   FindOrBuildTable(material);
   const Table* t = Find(material);
-  return t ? LogLog(t->lnLambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
+  return t ? LogLog(t->lambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
 }
 
 G4double G4VMscProcess::GetTransportLengths(const G4Material* material, G4double energy,
@@ -534,7 +538,7 @@ G4double G4VMscProcess::GetTransportLengths(const G4Material* material, G4double
   const Table* t = Find(material);
   if (t == nullptr) return 0.;
   const Loc l = Locate(energy);
-  return K(*t, l, LogLog(t->lnRange, t->dLnRange, l), LogLog(t->lnKappa, t->dLnKappa, l),
+  return K(*t, l, LogLog(t->range, t->dLnRange, l), LogLog(t->kappa, t->dLnKappa, l),
            trueLength);
 }
 
@@ -545,8 +549,8 @@ G4double G4VMscProcess::GetMeanDepth(const G4Material* material, G4double energy
   if (t == nullptr) return trueLength;
   const Loc l = Locate(energy);
   G4double k = 0.;
-  return Depth(*t, l, LogLog(t->lnRange, t->dLnRange, l), LogLog(t->lnKappa, t->dLnKappa, l),
-               LogLog(t->lnLambda1, t->dLnLambda1, l), trueLength, k);
+  return Depth(*t, l, LogLog(t->range, t->dLnRange, l), LogLog(t->kappa, t->dLnKappa, l),
+               LogLog(t->lambda1, t->dLnLambda1, l), trueLength, k);
 }
 
 void G4VMscProcess::SampleHinge(const G4Material* material, G4double energy, G4double trueLength,
@@ -560,8 +564,8 @@ void G4VMscProcess::SampleHinge(const G4Material* material, G4double energy, G4d
   const Loc l = Locate(energy);
   G4double k = 0.;
   const G4double depth =
-      Depth(*t, l, LogLog(t->lnRange, t->dLnRange, l), LogLog(t->lnKappa, t->dLnKappa, l),
-            LogLog(t->lnLambda1, t->dLnLambda1, l), trueLength, k);
+      Depth(*t, l, LogLog(t->range, t->dLnRange, l), LogLog(t->kappa, t->dLnKappa, l),
+            LogLog(t->lambda1, t->dLnLambda1, l), trueLength, k);
   Hinge(*t, l, k, trueLength, depth, dir0, rng, shift, dir1);
 }
 
@@ -579,9 +583,9 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   }
   const Table& tab = *fTable;
   fLoc = Locate(e);
-  fRange = LogLog(tab.lnRange, tab.dLnRange, fLoc);
-  fKappa = LogLog(tab.lnKappa, tab.dLnKappa, fLoc);
-  fLambda1 = LogLog(tab.lnLambda1, tab.dLnLambda1, fLoc);
+  fRange = LogLog(tab.range, tab.dLnRange, fLoc);
+  fKappa = LogLog(tab.kappa, tab.dLnKappa, fLoc);
+  fLambda1 = LogLog(tab.lambda1, tab.dLnLambda1, fLoc);
   fTrueLength = std::min(fTrueLength, fRange);
 
   // The safety handed in is a lower bound (the last one found, less the displacement since).

@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "G4ExpOfSmall.hh"
 #include "G4FastExp.hh"
 #include "G4SharedTables.hh"
 #include "G4ThreeVector.hh"
@@ -101,6 +102,9 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
     std::vector<G4double> dLnLambda1;
     std::vector<G4double> lnDepth;     // ln of the mean depth reached to rest [mm] and its step
     std::vector<G4double> dLnDepth;
+    std::vector<G4double> kappa;       // kappa, lambda1 [mm] and the depth to rest [mm] themselves
+    std::vector<G4double> lambda1;
+    std::vector<G4double> depth;
     std::vector<G4double> a2;          // twice the effective screening parameter
     std::vector<G4double> invWmax;     // 1 / (wMax + 2a), wMax the nuclear-size limit of w
     std::vector<G4double> hard;        // 1/(wc + 2a) - 1/(wMax + 2a): hard part of sigma / c
@@ -121,9 +125,12 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
     G4double f = 0.;
   };
   Loc Locate(G4double energy) const;
-  static G4double LogLog(const std::vector<G4double>& lnV, const std::vector<G4double>& dLnV,
+  // v at the node times e^(f dLnV): within one grid step the exponent is small, its series
+  // short (dLnV is at most about 0.2, the range's at the lowest energies)
+  static G4double LogLog(const std::vector<G4double>& v, const std::vector<G4double>& dLnV,
                          Loc l) {
-    return G4FastExp(lnV[l.i] + l.f * dLnV[l.i]);
+    const G4double y = l.f * dLnV[l.i];
+    return v[l.i] * (std::abs(y) <= 0.125 ? G4ExpOfSmall(y) : G4FastExp(y));
   }
   static G4double Lin(const std::vector<G4double>& v, Loc l) {
     return v[l.i] + l.f * (v[l.i + 1] - v[l.i]);
