@@ -1,7 +1,5 @@
 #include "G4VEmChargedLossProcess.hh"
 
-#include <CLHEP/Random/RandGauss.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
