@@ -163,8 +163,9 @@ G4int SamplePoissonByProducts(G4double m, CLHEP::HepRandomEngine& rng) {
 G4int SamplePoisson(G4double m, G4double u, G4double& rest) {
   G4double p = G4FastExp(-m), below = 0.;
   G4int n = 0;
-  // the cap only guards against the rounding of the sum in the far tail
-  while (u >= below + p && n < 1000) {
+  // the sum of the probabilities may round to just below a u next to 1: the walk stops where
+  // they have become negligible beyond the mode, not at a fixed count
+  while (u >= below + p && (p > 1e-18 || n <= m)) {
     below += p;
     ++n;
     p *= m / n;
