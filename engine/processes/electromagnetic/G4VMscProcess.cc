@@ -185,8 +185,14 @@ struct SoftScale {
   SoftScale() {
     for (G4int j = 0; j <= kN; ++j) {
       const G4double m = kMlo + (kMhi - kMlo) * j / kN;
-      G4double s = m;
-      for (int it = 0; it < 60; ++it) s = m + 2. / std::expm1(2. / s);
+      // <w>(b) = b - 2 / (e^{2/b} - 1) grows with b: bisection (on log b while the bracket
+      // spans decades), since the fixed point b = m + 2 / (e^{2/b} - 1) creeps toward m = 1
+      G4double lo = m, hi = 1e9;
+      for (int it = 0; it < 200 && hi - lo > 1e-15 * hi; ++it) {
+        const G4double mid = hi > 4. * lo ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+        (mid - 2. / std::expm1(2. / mid) < m ? lo : hi) = mid;
+      }
+      const G4double s = 0.5 * (lo + hi);
       b[j] = s;
       q[j] = -std::expm1(-2. / s);
     }
@@ -213,6 +219,10 @@ G4double SampleSoftCos(G4double m, CLHEP::HepRandomEngine& rng) {
   return std::clamp(1. - w, -1., 1.);
 }
 }  // namespace
+
+G4double G4VMscProcess::SampleSoftCosine(G4double m, CLHEP::HepRandomEngine& rng) {
+  return SampleSoftCos(m, rng);
+}
 
 G4VMscProcess::G4VMscProcess(const G4String& name, G4bool boundaryLimit)
     : G4VContinuousDiscreteProcess(name, fElectromagnetic), fBoundaryLimit(boundaryLimit) {

@@ -72,6 +72,8 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   void SampleHinge(const G4Material* material, G4double energy, G4double trueLength,
                    const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng, G4ThreeVector& shift,
                    G4ThreeVector& dir1);
+  // cos theta of the soft part of a step whose soft collisions have mean w = 1 - cos theta m
+  static G4double SampleSoftCosine(G4double m, CLHEP::HepRandomEngine& rng);
   // Material tables built so far (those of the geometry's couples, and of any material queried).
   std::size_t GetNumberOfBuiltTables() const;
 

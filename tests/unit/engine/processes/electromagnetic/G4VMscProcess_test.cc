@@ -175,3 +175,16 @@ TEST(MscStepMoments, ShortStepTailFollowsMottTimesRutherford) {
     EXPECT_NEAR(got, want, tolerance) << "w0 " << w0;
   }
 }
+
+// The soft part's w = 1 - cos theta is an exponential truncated at 2 whose scale is solved for
+// its mean: the sampled mean must be the asked one up to the table's top (where the scale grows
+// fast). 400000 draws: standard error below 0.001.
+TEST(MscStepMoments, SoftDeflectionKeepsItsMeanW) {
+  CLHEP::MTwistEngine rng(4711);
+  for (G4double m : {0.03, 0.3, 0.6, 0.8, 0.88}) {
+    constexpr int kSamples = 400000;
+    G4double sum = 0.;
+    for (int i = 0; i < kSamples; ++i) sum += 1. - G4VMscProcess::SampleSoftCosine(m, rng);
+    EXPECT_NEAR(sum / kSamples, m, 0.003) << "mean w " << m;
+  }
+}
