@@ -105,24 +105,27 @@ void DoseHistogram::add(double a, double b, double e) {
   // Bin i is the sum of entries 0 .. i: a part p of bin k adds p at k and takes it at k + 1, and
   // a run of whole bins adds at its first and takes at its end. Each part is converted to the
   // fixed point once; the entries of neighbouring bins share it.
-  beyond.add(spread(getNumberOfBins(), width, invWidth, a, b, e,
-                    [this](int first, double pFirst, int last, double pLast, double each) {
-                      const ExactSum head(pFirst);
-                      ExactSum& start = steps[static_cast<std::size_t>(first)];
-                      ExactSum& next = steps[static_cast<std::size_t>(first) + 1];
-                      start.add(head);
-                      next.subtract(head);
-                      if (last == first) return;
-                      const ExactSum tail(pLast);
-                      ExactSum& end = steps[static_cast<std::size_t>(last)];
-                      if (last > first + 1) {
-                        const ExactSum run(each);
-                        next.add(run);
-                        end.subtract(run);
-                      }
-                      end.add(tail);
-                      steps[static_cast<std::size_t>(last) + 1].subtract(tail);
-                    }));
+  const double over =
+      spread(getNumberOfBins(), width, invWidth, a, b, e,
+             [this](int first, double pFirst, int last, double pLast, double each) {
+               const ExactSum head(pFirst);
+               ExactSum& start = steps[static_cast<std::size_t>(first)];
+               ExactSum& next = steps[static_cast<std::size_t>(first) + 1];
+               start.addTerm(head);
+               next.subtractTerm(head);
+               if (last == first) return;
+               const ExactSum tail(pLast);
+               ExactSum& end = steps[static_cast<std::size_t>(last)];
+               if (last > first + 1) {
+                 const ExactSum run(each);
+                 next.addTerm(run);
+                 end.subtractTerm(run);
+               }
+               end.addTerm(tail);
+               steps[static_cast<std::size_t>(last) + 1].subtractTerm(tail);
+             });
+  // (a zero adds nothing to the fixed point: most steps end inside the axis)
+  if (over != 0.0) beyond.add(over);
 }
 
 bool DoseHistogram::sameAxis(const DoseHistogram& other) const {

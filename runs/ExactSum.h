@@ -56,6 +56,16 @@ class ExactSum {
     fixed -= other.fixed;
     outside -= other.outside;
   }
+  // The same as add and subtract of a term, with the floating-point part touched only when the
+  // term has one: a term within the range has none, and adding its +0 changes no bit.
+  void addTerm(const ExactSum& term) {
+    fixed += term.fixed;
+    if (term.outside != 0.0) outside += term.outside;
+  }
+  void subtractTerm(const ExactSum& term) {
+    fixed -= term.fixed;
+    if (term.outside != 0.0) outside -= term.outside;
+  }
 
   double value() const { return std::ldexp(static_cast<double>(fixed), -kFractionBits) + outside; }
 

@@ -189,6 +189,11 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
   const std::size_t nPost = fPostGPIL->size();
   for (std::size_t i = 0; i < nPost; ++i) {
     G4VProcess* process = (*fPostGPIL)[i];
+    if (process == fTransportation) {
+      // its proposal is always the same: forced, no distance
+      fPostConditions[nPost - 1 - i] = Forced;
+      continue;
+    }
     G4ForceCondition condition = NotForced;
     const G4double length =
         process->PostStepGetPhysicalInteractionLength(*fTrack, fPreviousStepSize, &condition);
@@ -247,6 +252,8 @@ void G4SteppingManager::InvokePostStepDoItProcs() {
   const G4double stepLength = fStep->GetStepLength();  // no post-step action changes it
   for (std::size_t i = 0; i < nPost; ++i) {
     G4VProcess* process = (*fPostDoIt)[i];
+    // Transportation counts no interaction lengths and acts only after a boundary step.
+    if (process == fTransportation && !fTransportation->IsGeometryLimited()) continue;
     process->SubtractNumberOfInteractionLengthLeft(stepLength);
     const G4ForceCondition condition = fPostConditions[i];
     const G4TrackStatus status = fTrack->GetTrackStatus();

@@ -22,6 +22,23 @@ G4Step* G4ParticleChangeForTransport::UpdateStepForPostStep(G4Step* step) {
   return G4ParticleChange::UpdateStepForPostStep(step);
 }
 
+void G4ParticleChangeForMove::Initialize(const G4Track& track) {
+  G4VParticleChange::Initialize(track);
+  InitializeMove(track, track.GetPosition(), false, 0.0);
+}
+
+G4Step* G4ParticleChangeForMove::UpdateStepForAlongStep(G4Step* step) {
+  G4StepPoint* post = step->GetPostStepPoint();
+  post->SetPosition(fPosition);
+  if (fTimed) {
+    post->AddGlobalTime(fTimeTaken);
+    post->AddLocalTime(fTimeTaken);
+  }
+  post->SetWeight(fWeight);
+  if (fStatus != fAlive) step->GetTrack()->SetTrackStatus(fStatus);
+  return step;
+}
+
 G4Transportation::G4Transportation(G4int verbosity)
     : G4VProcess("Transportation", fTransportation),
       fNavigator(G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking()) {
@@ -54,13 +71,14 @@ G4double G4Transportation::AlongStepGetPhysicalInteractionLength(
 }
 
 G4VParticleChange* G4Transportation::AlongStepDoIt(const G4Track& track, const G4Step& step) {
-  fChange.Initialize(track);
   // The geometric length is the step length before multiple scattering turns it into a path.
   const G4double length = step.GetStepLength();
-  fChange.ProposePosition(track.GetPosition() + length * track.GetMomentumDirection());
   const G4double velocity = track.GetVelocity();
-  if (velocity > 0.0) fChange.ProposeGlobalTime(track.GetGlobalTime() + length / velocity);
-  return &fChange;
+  const G4double time = track.GetGlobalTime();
+  // the time taken as the difference of the two times, as a general change would apply it
+  fMove.InitializeMove(track, track.GetPosition() + length * track.GetMomentumDirection(),
+                       velocity > 0.0, velocity > 0.0 ? (time + length / velocity) - time : 0.0);
+  return &fMove;
 }
 
 G4double G4Transportation::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,

@@ -23,6 +23,28 @@ class G4ParticleChangeForTransport : public G4ParticleChange {
   G4bool fVolumeProposed = false;
 };
 
+// The along-step move: the new position and the time it took, nothing else. Applying it costs
+// what it changes, not a whole particle change.
+class G4ParticleChangeForMove : public G4VParticleChange {
+ public:
+  void Initialize(const G4Track& track) override;
+  // Only the move: position, time (when the particle moves) and the track's weight and status.
+  void InitializeMove(const G4Track& track, const G4ThreeVector& position, G4bool timed,
+                      G4double timeTaken) {
+    fStatus = track.GetTrackStatus();
+    fWeight = track.GetWeight();
+    fPosition = position;
+    fTimed = timed;
+    fTimeTaken = timeTaken;
+  }
+  G4Step* UpdateStepForAlongStep(G4Step* step) override;
+
+ private:
+  G4ThreeVector fPosition;
+  G4double fTimeTaken = 0.0;  // [ns]
+  G4bool fTimed = false;
+};
+
 class G4Transportation : public G4VProcess {
  public:
   G4VProcess* CloneForWorker() const override { return new G4Transportation(*this); }
@@ -54,5 +76,6 @@ class G4Transportation : public G4VProcess {
 
   G4Navigator* fNavigator;
   G4ParticleChangeForTransport fChange;
+  G4ParticleChangeForMove fMove;
   G4bool fGeometryLimited = false;
 };
