@@ -102,6 +102,12 @@ void DoseHistogram::addToBin(int i, double e) { addRun(i, i + 1, e); }
 
 void DoseHistogram::add(double a, double b, double e) {
   if (e == 0.0) return;  // a step that deposited nothing
+  // A point beyond the axis (a neutral particle's recoil far downstream) goes straight to the
+  // sum beyond, as the spreading would send it.
+  if (a == b && b > width * static_cast<double>(getNumberOfBins())) {
+    beyond.add(e);
+    return;
+  }
   // Bin i is the sum of entries 0 .. i: a part p of bin k adds p at k and takes it at k + 1, and
   // a run of whole bins adds at its first and takes at its end. Each part is converted to the
   // fixed point once; the entries of neighbouring bins share it.
@@ -124,8 +130,7 @@ void DoseHistogram::add(double a, double b, double e) {
                end.addTerm(tail);
                steps[static_cast<std::size_t>(last) + 1].subtractTerm(tail);
              });
-  // (a zero adds nothing to the fixed point: most steps end inside the axis)
-  if (over != 0.0) beyond.add(over);
+  if (over != 0.0) beyond.add(over);  // most steps end inside the axis
 }
 
 bool DoseHistogram::sameAxis(const DoseHistogram& other) const {
