@@ -61,25 +61,9 @@ void RadiationLogShifts(G4int Z, G4double z13, G4double& dL, G4double& dLp)
   dLp = (Z >= 1 && Z <= 4) ? kLprad[Z - 1] - std::log(1194. / (z13 * z13)) : 0.;
 }
 
-// What the cross section of element Z at electron energy T needs, whatever the photon energy:
-// made once per (Z, T) where many photon energies are asked for (integrals, majorant scans).
-struct Kernel {
-  G4int Z = 0;
-  G4double T = 0.;
-  G4double e = 0.;        // total energy before [MeV]
-  G4double z13 = 1.;
-  G4double dL = 0., dLp = 0., expDL = 1., expDLp = 1.;  // radiation-log shifts (Z <= 4)
-  G4double lnZ = 0.;
-  G4double coulomb = 0.;  // f(Z)
-  G4bool high = false;    // T >= kSamplingHighJoin: Tsai's form alone
-  // the low-energy form (T below the high join)
-  // 3BN: total energy and momentum before [m c^2], ln((e0 + p0) / (e0 - p0))
-  G4double e0 = 0., p0 = 0., eps0 = 0.;
-  G4double b0 = 0., elwertA = 0., elwert0 = 0.;  // speed before, 2 pi alpha Z, -expm1(-a / b0)
-  G4double weight = 0.;   // share of the high-energy form in the blend (2 to 50 MeV)
-};
-
 constexpr G4double kLowJoin = 2.;  // [MeV]
+
+}  // namespace
 
 Kernel MakeKernel(G4int Z, G4double T)
 {
@@ -107,6 +91,8 @@ Kernel MakeKernel(G4int Z, G4double T)
   }
   return q;
 }
+
+namespace {
 
 // Tsai's screened high-energy form; also gives the screening factor of its nuclear term and
 // the ratio of its atomic-electron to its nuclear term, for the low-energy form.
@@ -178,6 +164,8 @@ G4double ElwertFactor(const Kernel& q, G4double k)
   return q.b0 / b * q.elwert0 / (-std::expm1(-q.elwertA / b));
 }
 
+}  // namespace
+
 // Below kLowJoin the nuclear part is the Born, unscreened 3BN cross section with Elwert's factor
 // and the screening factor of Tsai's form (the Coulomb correction of Davies, Bethe and Maximon
 // assumes ultrarelativistic electrons and has the wrong sign at low energy); above kHighJoin
@@ -196,6 +184,8 @@ G4double Evaluate(const Kernel& q, G4double k)
   const G4double w = q.weight;
   return (1. - w) * low + w * high;
 }
+
+namespace {
 
 // Integral of k dsigma/dk over k in [k1, k2], linear in k.
 G4double ComputeIntegrateLoss(G4int Z, G4double T, G4double k1, G4double k2)
@@ -279,6 +269,37 @@ G4double HighEnergyBound(G4int Z)
          CLHEP::classic_electr_radius * most;
 }
 
+namespace {
+
+constexpr G4int kPerPiece = 2;  // intervals scanned on each part of v
+constexpr G4int kScan = kMajorantPieces * kPerPiece;
+constexpr G4int kTipPoints = 12;
+
+// The largest k dsigma/dk on each part of v at one electron energy T > cut.
+void ScanPieces(G4int Z, G4double cut, G4double T, G4double* most)
+{
+  const Kernel q = MakeKernel(Z, T);
+  const G4double lr = std::log(T / cut);
+  for (G4int p = 0; p < kMajorantPieces; ++p) most[p] = 0.;
+  for (G4int l = 0; l <= kScan; ++l) {
+    const G4double k = std::min(cut * std::exp(lr * l / kScan), T * (1. - 1.e-9));
+    const G4double f = Evaluate(q, k);
+    // a part's ends belong to it
+    if (l < kScan) most[l / kPerPiece] = std::max(most[l / kPerPiece], f);
+    if (l > 0) most[(l - 1) / kPerPiece] = std::max(most[(l - 1) / kPerPiece], f);
+  }
+  // towards the tip k -> T, halving the distance
+  for (G4int l = 1; l <= kTipPoints && lr > 0.; ++l) {
+    const G4double k = T * (1. - std::ldexp(1., -l));
+    if (k <= cut) continue;
+    const G4int piece =
+        std::min(G4int(std::log(k / cut) / lr * kMajorantPieces), kMajorantPieces - 1);
+    most[piece] = std::max(most[piece], Evaluate(q, k));
+  }
+}
+
+}  // namespace
+
 Majorant MakeMajorant(G4int Z, G4double cut)
 {
   Majorant m;
@@ -287,34 +308,60 @@ Majorant MakeMajorant(G4int Z, G4double cut)
   m.high = HighEnergyBound(Z);
   const G4int cells =
       G4int(std::ceil(std::log(kSamplingHighJoin / kMajorantLow) * kMajorantCellsPerLog));
-  m.bound.assign(std::size_t(cells), 0.);
-  constexpr G4double kLnKStep = 0.2;
-  constexpr G4int kTipPoints = 12;
+  constexpr std::size_t np = kMajorantPieces;
+  m.bound.assign(std::size_t(cells) * np, 0.);
+  m.share.assign(std::size_t(cells) * np, 0.);
+  // a cell's upper energy is the next one's lower: scanned once for both
+  G4double lastT = -1.;
+  G4double atLast[kMajorantPieces] = {};
   for (G4int i = 0; i < cells; ++i) {
     const G4double lo = kMajorantLow * std::exp(i / kMajorantCellsPerLog);
     const G4double hi = std::min(kMajorantLow * std::exp((i + 1) / kMajorantCellsPerLog),
                                  kSamplingHighJoin);
     if (hi <= cut) continue;
     const G4double t0 = std::max(lo, cut);
-    G4double most = 0.;
+    G4double* most = &m.bound[std::size_t(i) * np];
+    G4double at[kMajorantPieces];
     for (G4int j = 0; j <= 2; ++j) {
-      const G4double T = t0 * std::pow(hi / t0, 0.5 * j);
-      const Kernel q = MakeKernel(Z, T);
-      const G4double lr = std::log(T / cut);
-      const G4int n = std::max(4, G4int(std::ceil(lr / kLnKStep)));
-      for (G4int l = 0; l <= n; ++l) {
-        const G4double k = std::min(cut * std::exp(lr * l / n), T * (1. - 1.e-9));
-        most = std::max(most, Evaluate(q, k));
+      const G4double T = j == 0 ? t0 : j == 1 ? t0 * std::sqrt(hi / t0) : hi;
+      if (T == lastT) {
+        for (std::size_t p = 0; p < np; ++p) at[p] = atLast[p];
+      } else {
+        ScanPieces(Z, cut, T, at);
       }
-      // towards the tip k -> T, halving the distance
-      for (G4int l = 1; l <= kTipPoints; ++l) {
-        const G4double k = T * (1. - std::ldexp(1., -l));
-        if (k > cut) most = std::max(most, Evaluate(q, k));
-      }
+      for (std::size_t p = 0; p < np; ++p) most[p] = std::max(most[p], at[p]);
     }
-    m.bound[std::size_t(i)] = 1.1 * most;
+    lastT = hi;
+    for (std::size_t p = 0; p < np; ++p) atLast[p] = at[p];
+    for (std::size_t p = 0; p < np; ++p) most[p] *= 1.1;
+    MakeShares(m, std::size_t(i));
   }
   return m;
+}
+
+void MakeShares(Majorant& m, std::size_t cell)
+{
+  const G4double* b = &m.bound[cell * kMajorantPieces];
+  G4double* share = &m.share[cell * kMajorantPieces];
+  G4double sum = 0.;
+  for (G4int p = 0; p < kMajorantPieces; ++p) sum += b[p];
+  G4double run = 0.;
+  for (G4int p = 0; p < kMajorantPieces; ++p) {
+    run += b[p];
+    share[p] = sum > 0. ? run / sum : G4double(p + 1) / kMajorantPieces;
+  }
+  share[kMajorantPieces - 1] = 1.;
+}
+
+G4double MajorantAt(const Majorant& m, G4double T, G4double k)
+{
+  if (T >= kSamplingHighJoin || m.cut >= T) return m.high;
+  const G4double x = std::log(T / kMajorantLow) * kMajorantCellsPerLog;
+  const std::size_t cell = x > 0. ? std::size_t(x) : 0;
+  if (cell * kMajorantPieces >= m.bound.size()) return m.high;
+  const G4double v = std::log(k / m.cut) / std::log(T / m.cut);
+  const G4int piece = std::clamp(G4int(v * kMajorantPieces), 0, kMajorantPieces - 1);
+  return m.bound[cell * kMajorantPieces + std::size_t(piece)];
 }
 
 }  // namespace G4EmBrem

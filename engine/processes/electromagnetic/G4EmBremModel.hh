@@ -29,21 +29,51 @@ G4double RadiativeDEDX(const G4EmLossMaterial& mat, G4double T, G4double cut);
 // Macroscopic cross section for photons above cut [1/mm].
 G4double CrossSectionPerVolume(const G4EmLossMaterial& mat, G4double T, G4double cut);
 
+// What the cross section of element Z at electron energy T needs, whatever the photon energy:
+// made once per (Z, T) where many photon energies are asked for (integrals, majorant scans, the
+// candidates of one sampled photon).
+struct Kernel {
+  G4int Z = 0;
+  G4double T = 0.;
+  G4double e = 0.;        // total energy before [MeV]
+  G4double z13 = 1.;
+  G4double dL = 0., dLp = 0., expDL = 1., expDLp = 1.;  // radiation-log shifts (Z <= 4)
+  G4double lnZ = 0.;
+  G4double coulomb = 0.;  // f(Z)
+  G4bool high = false;    // T >= kSamplingHighJoin: Tsai's form alone
+  // the low-energy form (T below the high join)
+  // 3BN: total energy and momentum before [m c^2], ln((e0 + p0) / (e0 - p0))
+  G4double e0 = 0., p0 = 0., eps0 = 0.;
+  G4double b0 = 0., elwertA = 0., elwert0 = 0.;  // speed before, 2 pi alpha Z, -expm1(-a / b0)
+  G4double weight = 0.;   // share of the high-energy form in the blend (2 to 50 MeV)
+};
+Kernel MakeKernel(G4int Z, G4double T);
+// k dsigma/dk [mm2] of the kernel's atom and electron energy at photon energy k.
+G4double Evaluate(const Kernel& q, G4double k);
+
 // Rejection majorant of k dsigma/dk over the photon energies [cut, T], for one element and cut.
+// Candidates are drawn in v = ln(k / cut) / ln(T / cut), in [0, 1].
 //  - T >= 50 MeV, Tsai's form alone: each of his screening functions is largest unscreened
 //    (they decrease in g and eps, which are >= 0), 4/3 - 4/3 y + y^2 <= 4/3 and 1 - y <= 1 for
-//    0 < y < 1; that bounds the cross section at every such T and k (HighEnergyBound).
-//  - below, one constant per cell of a log grid in T: the largest value on a scan of the cell
-//    (three electron energies; photon energies every 0.2 in ln k and crowding to the tip, where
-//    Elwert's factor keeps the cross section finite) with 10% to spare. This one is found, not
-//    derived, so the sampler checks every candidate against it: a value above raises the cell's
-//    bound (and is counted in `raised`), and the spectrum cannot be clipped unnoticed.
+//    0 < y < 1; that bounds the cross section at every such T and k (HighEnergyBound), one
+//    constant over v.
+//  - below, per cell of a log grid in T, one constant on each of kMajorantPieces equal parts of
+//    v: the largest value on a scan of the cell (three electron energies, the upper one shared
+//    with the next cell; three points on each part, and towards the tip k -> T, where Elwert's
+//    factor keeps the cross section finite) with 10% to spare. A bound that follows the spectrum rejects fewer candidates than one constant
+//    over it; the kept distribution is the same. This bound is found, not derived, so the sampler
+//    checks every candidate against it: a value above raises that part's bound (and is counted
+//    in `raised`), and the spectrum cannot be clipped unnoticed.
+constexpr G4int kMajorantPieces = 8;
 struct Majorant {
   G4int Z = 0;
   G4double cut = 0.;            // [MeV]
   G4double high = 0.;           // bound for T >= 50 MeV [mm2]
-  std::vector<G4double> bound;  // per cell below 50 MeV [mm2]; 0 below the cut
-  G4int raised = 0;             // candidates that were found above their cell's bound
+  // per cell below 50 MeV, kMajorantPieces each (v innermost) [mm2]; 0 below the cut
+  std::vector<G4double> bound;
+  // per cell, the running sum of the parts' bounds over their sum (the last is 1)
+  std::vector<G4double> share;
+  G4int raised = 0;             // candidates that were found above their part's bound
 };
 Majorant MakeMajorant(G4int Z, G4double cut);
 G4double HighEnergyBound(G4int Z);
@@ -51,6 +81,10 @@ G4double HighEnergyBound(G4int Z);
 constexpr G4double kMajorantLow = 1.e-3;  // [MeV]
 constexpr G4double kMajorantCellsPerLog = 20. / 2.302585092994045684;
 constexpr G4double kSamplingHighJoin = 50.;  // [MeV] Tsai's form alone from here
+// The bound the sampler uses at (T, k), for cut < k < T.
+G4double MajorantAt(const Majorant& m, G4double T, G4double k);
+// The cell's shares made again from its bounds (after one was raised).
+void MakeShares(Majorant& m, std::size_t cell);
 
 // Samples the photon energy above the majorant's cut at T; u() gives uniform numbers in (0, 1).
 template <class Uniform>
@@ -58,6 +92,7 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u);
 
 }  // namespace G4EmBrem
 
+#include <algorithm>
 #include <cmath>
 
 namespace G4EmBrem {
@@ -67,20 +102,34 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
 {
   const G4double cut = m.cut;
   if (cut >= T) return 0.;
-  G4double* bound = &m.high;
+  const std::size_t cells = m.bound.size() / kMajorantPieces;
+  std::size_t cell = cells;  // none: the constant bound above 50 MeV
   if (T < kSamplingHighJoin) {
     const G4double x = std::log(T / kMajorantLow) * kMajorantCellsPerLog;
-    const std::size_t i = x > 0. ? std::size_t(x) : 0;
-    if (i < m.bound.size()) bound = &m.bound[i];
+    cell = std::min(x > 0. ? std::size_t(x) : 0, cells);
   }
-  // Sample ln k uniformly, accept by k dsigma/dk over the bound.
+  const Kernel q = MakeKernel(m.Z, T);
   const G4double lr = std::log(T / cut);
   for (G4int tries = 0; tries < 1000; ++tries) {
-    const G4double k = cut * std::exp(lr * u());
-    const G4double f = ScaledDifferentialXS(m.Z, T, k);
+    // the part of v in proportion to its bound, then v uniform in it (from the same number)
+    G4double v = u();
+    G4double* bound = &m.high;
+    if (cell < cells) {
+      const G4double* share = &m.share[cell * kMajorantPieces];
+      G4int j = 0;
+      while (j + 1 < kMajorantPieces && v >= share[j]) ++j;
+      const G4double below = j > 0 ? share[j - 1] : 0.;
+      const G4double width = share[j] - below;
+      const G4double w = width > 0. ? std::clamp((v - below) / width, 0., 1.) : 0.5;
+      v = (j + w) * (1. / kMajorantPieces);
+      bound = &m.bound[cell * kMajorantPieces + std::size_t(j)];
+    }
+    const G4double k = cut * std::exp(lr * v);
+    const G4double f = Evaluate(q, k);
     if (f > *bound) {
       *bound = 1.1 * f;
       ++m.raised;
+      if (cell < cells) MakeShares(m, cell);
     }
     if (u() * *bound <= f) return k;
   }

@@ -110,18 +110,14 @@ TEST(G4EmBrem, MajorantBoundsTheSpectrum)
       G4double worst = 0., worstLow = 0.;
       for (G4double lt = std::log(cut) + 1.e-3; lt < std::log(1000.); lt += 0.023) {
         const G4double T = std::exp(lt);
-        G4double bound = m.high;
-        if (T < G4EmBrem::kSamplingHighJoin) {
-          const auto i = std::size_t(std::log(T / G4EmBrem::kMajorantLow) * G4EmBrem::kMajorantCellsPerLog);
-          bound = m.bound.at(i);
-        }
         const G4double lr = std::log(T / cut);
         const G4int n = 200;
         for (G4int l = 0; l <= n + 30; ++l) {
           const G4double k = l <= n ? cut * std::exp(lr * l / n) * (1. - 1.e-12)
                                     : T * (1. - std::ldexp(1., -(l - n)) * 0.7);
           if (k < cut || k >= T) continue;
-          const G4double q = G4EmBrem::ScaledDifferentialXS(Z, T, k) / bound;
+          const G4double q =
+              G4EmBrem::ScaledDifferentialXS(Z, T, k) / G4EmBrem::MajorantAt(m, T, k);
           worst = std::max(worst, q);
           if (T < G4EmBrem::kSamplingHighJoin) worstLow = std::max(worstLow, q);
         }
