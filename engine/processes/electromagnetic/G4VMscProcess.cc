@@ -11,6 +11,7 @@
 #include "G4EmMottRatio.hh"
 #include "G4EmLossMaterial.hh"
 #include "G4Element.hh"
+#include "G4FastLog.hh"
 #include "G4FiniteGuard.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
@@ -215,7 +216,7 @@ G4double SampleSoftCos(G4double m, CLHEP::HepRandomEngine& rng) {
     q = s.q[j] + f * (s.q[j + 1] - s.q[j]);
   }
   // inverse of the truncated exponential: w = -b ln(1 - u (1 - e^{-2/b}))
-  const G4double w = -b * std::log1p(-rng.flat() * q);
+  const G4double w = -b * G4FastLog1p(-rng.flat() * q);
   return std::clamp(1. - w, -1., 1.);
 }
 }  // namespace
@@ -491,7 +492,7 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   while (j > 0 && t.range[j] > rest) --j;
   const std::size_t last = t.range.size() - 2;
   while (j < last && t.range[j + 1] <= rest) ++j;
-  const Loc end{j, std::clamp((std::log(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
+  const Loc end{j, std::clamp((G4FastLog(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
   const G4double k = kE - LogLog(t.kappa, t.dLnKappa, end);
   // tiny steps: the difference of the integral loses precision, use the local value
   if (k > 0. && trueLength > 1e-4 * r) {
@@ -735,7 +736,7 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     const G4double moment = Lin(t.moment, l);
     inv0 = std::min(inv1 + kMaxHard * moment / (k * rMax), 1. / a2);
     const G4double wc = 1. / inv0 - a2;
-    G4double soft = std::log1p(wc / a2) - wc / (wc + a2);
+    G4double soft = G4FastLog1p(wc / a2) - wc / (wc + a2);
     if (!t.mottExcess.empty()) {
       soft += G4EmMott::ExcessMoment(&t.mottExcess[l.i * (G4EmMott::kPoints + 1)], 0.5 * wc);
     }

@@ -1,10 +1,9 @@
 // ln E of the kinetic energy a step is looked up at. Within one step every process with a table
 // (energy loss, hadronic, photon) asks at the same energy; the last answer is kept so that the
-// logarithm is taken once per energy, not once per table.
+// logarithm is taken once per energy, not once per table, and inline (G4FastLog).
 #pragma once
 
-#include <cmath>
-
+#include "G4FastLog.hh"
 #include "G4Types.hh"
 
 namespace G4LogKineticEnergyCache {
@@ -19,7 +18,7 @@ inline G4double G4LogKineticEnergy(G4double energy)
 {
   G4LogKineticEnergyCache::Entry& last = G4LogKineticEnergyCache::gLast;
   if (energy != last.energy) {
-    last.log = std::log(energy);
+    last.log = G4FastLog(energy);
     last.energy = energy;
   }
   return last.log;
