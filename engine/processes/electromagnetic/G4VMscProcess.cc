@@ -736,7 +736,7 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     const G4double moment = Lin(t.moment, l);
     inv0 = std::min(inv1 + kMaxHard * moment / (k * rMax), 1. / a2);
     const G4double wc = 1. / inv0 - a2;
-    G4double soft = G4FastLog1p(wc / a2) - wc / (wc + a2);
+    G4double soft = std::log1p(wc / a2) - wc / (wc + a2);
     if (!t.mottExcess.empty()) {
       soft += G4EmMott::ExcessMoment(&t.mottExcess[l.i * (G4EmMott::kPoints + 1)], 0.5 * wc);
     }
