@@ -65,32 +65,40 @@ constexpr G4double kLowJoin = 2.;  // [MeV]
 
 }  // namespace
 
-Kernel MakeKernel(G4int Z, G4double T)
+Kernel MakeKernel(const Kernel& atom, G4double T)
 {
   const G4double me = CLHEP::electron_mass_c2;
-  Kernel q;
-  q.Z = Z;
+  Kernel q = atom;
   q.T = T;
   q.e = T + me;
+  q.high = T >= kSamplingHighJoin;
+  if (!q.high) {
+    q.e0 = T / me + 1.;
+    q.p0 = std::sqrt(q.e0 * q.e0 - 1.);
+    // (e0 + p0) (e0 - p0) = 1
+    q.eps0 = 2. * std::log(q.e0 + q.p0);
+    q.b0 = q.p0 / q.e0;
+    q.elwert0 = -std::expm1(-q.elwertA / q.b0);
+    q.weight = std::log(T / kLowJoin) * (1. / std::log(kSamplingHighJoin / kLowJoin));
+  }
+  return q;
+}
+
+Kernel MakeAtomKernel(G4int Z)
+{
+  Kernel q;
+  q.Z = Z;
   q.z13 = G4Pow::GetInstance()->Z13(Z);
   RadiationLogShifts(Z, q.z13, q.dL, q.dLp);
   q.expDL = std::exp(q.dL);
   q.expDLp = std::exp(q.dLp);
   q.lnZ = G4Pow::GetInstance()->logZ(Z);
   q.coulomb = G4EmCoulombCorrection(Z);
-  q.high = T >= kSamplingHighJoin;
-  if (!q.high) {
-    q.e0 = T / me + 1.;
-    q.p0 = std::sqrt(q.e0 * q.e0 - 1.);
-    q.eps0 = std::log((q.e0 + q.p0) / (q.e0 - q.p0));
-    const G4double g = T / me + 1.;
-    q.b0 = std::sqrt(1. - 1. / (g * g));
-    q.elwertA = CLHEP::twopi * CLHEP::fine_structure_const * Z;
-    q.elwert0 = -std::expm1(-q.elwertA / q.b0);
-    q.weight = std::log(T / kLowJoin) / std::log(kSamplingHighJoin / kLowJoin);
-  }
+  q.elwertA = CLHEP::twopi * CLHEP::fine_structure_const * Z;
   return q;
 }
+
+Kernel MakeKernel(G4int Z, G4double T) { return MakeKernel(MakeAtomKernel(Z), T); }
 
 namespace {
 
@@ -109,8 +117,10 @@ G4double TsaiXS(const Kernel& q, G4double k, G4double* screening, G4double* elec
   const G4double g = 100. * me * k / (e * ep * z13) * q.expDL;
   const G4double eps = 100. * me * k / (e * ep * z13 * z13) * q.expDLp;
   const G4double lnZ = q.lnZ;
+  // e^-0.9g and e^-1.5g as the cube and fifth power of one exponential
+  const G4double a = std::exp(-0.3 * g), a3 = a * a * a;
   const G4double phi1 = 20.863 + 4. * dL - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
-                        4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
+                        4. * (1. - 0.6 * a3 - 0.4 * a3 * a * a);
   const G4double phi12 = (2. / 3.) / (1. + 6.5 * g + 6. * g * g);
   const G4double psi1 = 28.340 + 4. * dLp - 2. * std::log(1. + std::pow(3.621 * eps, 2)) -
                         4. * (1. - 0.7 * std::exp(-8. * eps) - 0.3 * std::exp(-29.2 * eps));
@@ -276,9 +286,9 @@ constexpr G4int kScan = kMajorantPieces * kPerPiece;
 constexpr G4int kTipPoints = 12;
 
 // The largest k dsigma/dk on each part of v at one electron energy T > cut.
-void ScanPieces(G4int Z, G4double cut, G4double T, G4double* most)
+void ScanPieces(const Kernel& atom, G4double cut, G4double T, G4double* most)
 {
-  const Kernel q = MakeKernel(Z, T);
+  const Kernel q = MakeKernel(atom, T);
   const G4double lr = std::log(T / cut);
   for (G4int p = 0; p < kMajorantPieces; ++p) most[p] = 0.;
   for (G4int l = 0; l <= kScan; ++l) {
@@ -304,6 +314,7 @@ Majorant MakeMajorant(G4int Z, G4double cut)
 {
   Majorant m;
   m.Z = Z;
+  m.atom = MakeAtomKernel(Z);
   m.cut = cut;
   m.high = HighEnergyBound(Z);
   const G4int cells =
@@ -327,7 +338,7 @@ Majorant MakeMajorant(G4int Z, G4double cut)
       if (T == lastT) {
         for (std::size_t p = 0; p < np; ++p) at[p] = atLast[p];
       } else {
-        ScanPieces(Z, cut, T, at);
+        ScanPieces(m.atom, cut, T, at);
       }
       for (std::size_t p = 0; p < np; ++p) most[p] = std::max(most[p], at[p]);
     }

@@ -48,6 +48,9 @@ struct Kernel {
   G4double weight = 0.;   // share of the high-energy form in the blend (2 to 50 MeV)
 };
 Kernel MakeKernel(G4int Z, G4double T);
+// What depends on Z alone, then the rest for T.
+Kernel MakeAtomKernel(G4int Z);
+Kernel MakeKernel(const Kernel& atom, G4double T);
 // k dsigma/dk [mm2] of the kernel's atom and electron energy at photon energy k.
 G4double Evaluate(const Kernel& q, G4double k);
 
@@ -67,6 +70,7 @@ G4double Evaluate(const Kernel& q, G4double k);
 constexpr G4int kMajorantPieces = 8;
 struct Majorant {
   G4int Z = 0;
+  Kernel atom;                  // the cross section's parts that depend on Z alone
   G4double cut = 0.;            // [MeV]
   G4double high = 0.;           // bound for T >= 50 MeV [mm2]
   // per cell below 50 MeV, kMajorantPieces each (v innermost) [mm2]; 0 below the cut
@@ -108,7 +112,7 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
     const G4double x = std::log(T / kMajorantLow) * kMajorantCellsPerLog;
     cell = std::min(x > 0. ? std::size_t(x) : 0, cells);
   }
-  const Kernel q = MakeKernel(m.Z, T);
+  const Kernel q = MakeKernel(m.atom, T);
   const G4double lr = std::log(T / cut);
   for (G4int tries = 0; tries < 1000; ++tries) {
     // the part of v in proportion to its bound, then v uniform in it (from the same number)
