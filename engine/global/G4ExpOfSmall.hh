@@ -15,3 +15,13 @@ inline G4double G4ExpOfSmall(G4double y)
          y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880. +
          y * (1. / 3628800.))))))))));
 }
+
+// e^y - 1 for a small y (1 - e^-K of a short msc step): the same series without its 1, to y^10
+// (remainder below 2.3e-17 of the value for |y| <= 1/8), so the difference keeps every digit; a
+// larger y or a NaN goes to the library's expm1.
+inline G4double G4Expm1OfSmall(G4double y)
+{
+  if (!(std::abs(y) <= 0.125)) return std::expm1(y);
+  return y * (1. + y * (1. / 2. + y * (1. / 6. + y * (1. / 24. + y * (1. / 120. + y * (1. / 720. +
+         y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880. + y * (1. / 3628800.))))))))));
+}

@@ -11,6 +11,7 @@
 #include "G4EmMottRatio.hh"
 #include "G4EmLossMaterial.hh"
 #include "G4Element.hh"
+#include "G4ExpOfSmall.hh"
 #include "G4FastLog.hh"
 #include "G4FiniteGuard.hh"
 #include "G4LogKineticEnergy.hh"
@@ -89,7 +90,7 @@ G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
     return t * (1. - i1 + 0.5 * i2);
   }
   // lambda1 held (K linear in s): the closed form, at any length
-  if (std::abs(c2) + std::abs(c3) <= 1e-12 * k) return t * -std::expm1(-k) / k;
+  if (std::abs(c2) + std::abs(c3) <= 1e-12 * k) return t * -G4Expm1OfSmall(-k) / k;
   auto f = [&](G4double u) { return G4FastExp(-u * (x + u * (c2 + u * c3))); };
   std::size_t r = 0;
   while (r + 1 < std::size(kGaussMaxK) && k >= kGaussMaxK[r]) ++r;
@@ -142,13 +143,13 @@ constexpr G4double kMaxKNearBoundary = 0.5;
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
-// 1 - e^-k: from the inline exp where the difference keeps its digits (k above 0.01: at most
-// two lost), else expm1.
-G4double OneMinusExp(G4double k) { return k > 0.01 ? 1. - G4FastExp(-k) : -std::expm1(-k); }
+// 1 - e^-k: by the series up to k = 1/8, from the inline exp beyond (where the difference
+// loses less than a digit).
+G4double OneMinusExp(G4double k) { return k > 0.125 ? 1. - G4FastExp(-k) : -G4Expm1OfSmall(-k); }
 
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 G4int SamplePoissonByProducts(G4double m, CLHEP::HepRandomEngine& rng) {
-  const G4double limit = std::exp(-m);
+  const G4double limit = G4FastExp(-m);
   G4double p = rng.flat();
   G4int n = 0;
   while (p > limit) {
@@ -752,7 +753,7 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
     G4ThreeVector dir = dir0;
     if (kSoft > 1e-12) {
       const G4double u = rng.flat();
-      dir = Deflect(dir0, SampleSoftCos(-std::expm1(-kSoft), rng), u);
+      dir = Deflect(dir0, SampleSoftCos(-G4Expm1OfSmall(-kSoft), rng), u);
     }
     const G4int n = SamplePoissonByProducts(nHard * rMax, rng);
     for (G4int i = 0; i < n; ++i) {

@@ -1,14 +1,15 @@
 // cos and sin of 2 pi u for a uniform u in [0, 1): the azimuth of every scattering. Folding u
 // into the octant around the nearest quarter turn leaves |x| <= pi/4, where the Taylor series
 // to x^15 (sine) and x^16 (cosine) are within 1e-16; no library call, no general argument
-// reduction.
+// reduction. Always in line: the call and the two results through memory cost a third of it, and
+// the inliner's choice flips with unrelated growth of the callers (msc sampling).
 #pragma once
 
 #include <cmath>
 
 #include "G4Types.hh"
 
-inline void G4CosSinTwoPi(G4double u, G4double& cosPhi, G4double& sinPhi)
+[[gnu::always_inline]] inline void G4CosSinTwoPi(G4double u, G4double& cosPhi, G4double& sinPhi)
 {
   // quarter turns q, and the rest r in [-1/2, 1/2) of a quarter turn
   const G4double q4 = 4. * u;
