@@ -6,6 +6,7 @@
 
 #include <CLHEP/Random/Randomize.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "G4StreamEngine.hh"
@@ -39,6 +40,14 @@ inline double Exponential()
 {
   if (G4StreamEngine* stream = detail::tStreamEngine) return stream->Exponential();
   return -std::log(1. - getTheEngine()->flat());
+}
+// The same from a given engine (a sampler's argument): the ziggurat when it is this thread's
+// stream engine, otherwise -ln u from that engine, as the samplers drew it before.
+inline double Exponential(CLHEP::HepRandomEngine& engine)
+{
+  G4StreamEngine* stream = detail::tStreamEngine;
+  if (stream != nullptr && stream == &engine) return stream->Exponential();
+  return -std::log(std::max(engine.flat(), 1e-300));
 }
 // A standard normal variate. On the process-wide engine, the library's (which keeps the second
 // value of each pair in a static); on a stream engine, its ziggurat; on any other thread engine,

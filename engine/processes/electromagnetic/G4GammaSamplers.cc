@@ -8,6 +8,7 @@
 #include "G4GammaCrossSections.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
+#include "Randomize.hh"
 
 namespace G4GammaSamplers {
 
@@ -119,7 +120,7 @@ G4double SampleTsaiAngle(G4double leptonTotalEnergy, CLHEP::HepRandomEngine& rng
   // two gamma(2) laws in u; the first term carries 9 / (9 + d) = 1/4 of the weight
   const G4double a = 0.625, d = 27.;
   const G4double a1 = (9. / (9. + d) > rng.flat()) ? a : 3. * a;
-  const G4double u = -std::log(rng.flat() * rng.flat()) / a1;
+  const G4double u = (G4Random::Exponential(rng) + G4Random::Exponential(rng)) / a1;
   return std::min(pi, u * electron_mass_c2 / leptonTotalEnergy);
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "G4FastExp.hh"
+#include "G4FastLog.hh"
 #include "G4FiniteGuard.hh"
 #include "G4HadronicKinematics.hh"
+#include "Randomize.hh"
 
 namespace {
 
@@ -29,17 +32,18 @@ G4double SampleTruncatedGamma(G4int n, G4double temperature, G4double xmax,
   if (xmax <= 0.) return 0.;
   if (xmax > 4. * (n + 1) * temperature) {
     for (;;) {
-      G4double prod = 1.;
-      for (G4int i = 0; i <= n; ++i) prod *= std::max(engine.flat(), 1e-300);
-      const G4double x = -temperature * std::log(prod);
+      // a gamma(n + 1) variate: the sum of n + 1 exponential ones
+      G4double sum = 0.;
+      for (G4int i = 0; i <= n; ++i) sum += G4Random::Exponential(engine);
+      const G4double x = temperature * sum;
       if (x <= xmax) return x;
     }
   }
   const G4double peak = std::min(n * temperature, xmax);
-  const G4double fmax = std::pow(peak, n) * std::exp(-peak / temperature);
+  const G4double fmax = (n == 1 ? peak : peak * peak) * G4FastExp(-peak / temperature);
   for (G4int tries = 0; tries < 100000; ++tries) {
     const G4double x = xmax * engine.flat();
-    if (engine.flat() * fmax <= std::pow(x, n) * std::exp(-x / temperature)) return x;
+    if (engine.flat() * fmax <= (n == 1 ? x : x * x) * G4FastExp(-x / temperature)) return x;
   }
   return peak;
 }
@@ -83,7 +87,7 @@ void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
       if (available[j] <= 0. || gammasOnly) continue;
       const G4double a = LevelDensityParameter(ad);
       const G4double radius = 1.5 * (ad13 + aj13);
-      logWidth[j] = std::log(c.multiplicity * c.a * radius * radius * available[j] / a) +
+      logWidth[j] = G4FastLog(c.multiplicity * c.a * radius * radius * available[j] / a) +
                     2. * std::sqrt(a * available[j]);
       bestLog = std::max(bestLog, logWidth[j]);
     }
@@ -93,12 +97,12 @@ void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
     if (bestLog > -1e299) {
       G4double sum = 0.;
       for (G4int j = 0; j < kNumChannels; ++j)
-        if (logWidth[j] > -1e299) sum += std::exp(logWidth[j] - bestLog);
+        if (logWidth[j] > -1e299) sum += G4FastExp(logWidth[j] - bestLog);
       G4double pick = engine.flat() * sum;
       for (G4int j = 0; j < kNumChannels; ++j) {
         if (logWidth[j] <= -1e299) continue;
         chosen = j;
-        pick -= std::exp(logWidth[j] - bestLog);
+        pick -= G4FastExp(logWidth[j] - bestLog);
         if (pick <= 0.) break;
       }
       const G4double u = available[chosen];

@@ -110,13 +110,12 @@ void G4HadronElasticProcess::FreeGas(G4double ekin, const G4ThreeVector& directi
   for (G4int tries = 0; tries < 100000; ++tries) {
     G4double x2;
     if (engine.flat() < alpha) {
-      x2 = -std::log(std::max(engine.flat() * engine.flat(), 1e-300));
+      x2 = G4Random::Exponential(engine) + G4Random::Exponential(engine);
     } else {
       // cos(pi u / 2), a quarter of the azimuth's turn
       G4double c, unused;
       G4CosSinTwoPi(0.25 * engine.flat(), c, unused);
-      x2 = -std::log(std::max(engine.flat(), 1e-300)) -
-           std::log(std::max(engine.flat(), 1e-300)) * c * c;
+      x2 = G4Random::Exponential(engine) + G4Random::Exponential(engine) * c * c;
     }
     x = std::sqrt(x2);
     mu = 2. * engine.flat() - 1.;

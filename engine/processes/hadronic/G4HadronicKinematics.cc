@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "G4Azimuth.hh"
+#include "G4FastExp.hh"
+#include "G4FastLog.hh"
 
 namespace G4HadronicKinematics {
 
@@ -53,7 +55,13 @@ CLHEP::HepLorentzVector TwoBodyDecay(const CLHEP::HepLorentzVector& parent, G4do
 G4double SampleTransfer(G4double slope, G4double tmax, G4double u) {
   const G4double c = slope * tmax;
   if (c < 1e-6) return tmax * u;
-  if (!(c < 0.1)) return -std::log(1. - u * (1. - std::exp(-c))) / slope;
+  if (!(c < 0.1)) {
+    // 1 - e^-c is 1 in double beyond c = 38 (e^-38 < 2^-54): no exp for the heavy nuclei and
+    // the large transfers that are most of the calls; the inline one from c = 1 (where it
+    // loses no digit), the library's expm1 between
+    const G4double em = c >= 38. ? 1. : c >= 1. ? 1. - G4FastExp(-c) : -std::expm1(-c);
+    return -G4FastLog(1. - u * em) / slope;
+  }
   // 1 - e^-c to c^9, and -ln(1 - w) = 2 artanh(w / (2 - w)) to the 11th power of its argument:
   // within a few 1e-16 of the library's answer for c < 0.1
   const G4double em =

@@ -8,6 +8,7 @@
 #include "G4NucleonNucleon.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
+#include "Randomize.hh"
 
 namespace {
 
@@ -82,7 +83,7 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
     const G4double sigN = G4NucleonNucleon::CrossSection(!nu.proton, t) / fm2;
     const G4double inverseMfp = rhoP * sigP + rhoN * sigN;  // [1/fm]
     const G4double path =
-        inverseMfp > 0. ? -std::log(std::max(engine.flat(), 1e-300)) / inverseMfp : 1e300;
+        inverseMfp > 0. ? G4Random::Exponential(engine) / inverseMfp : 1e300;
 
     if (path >= toExit) {
       const G4double well = nu.proton ? wellP : wellN;
