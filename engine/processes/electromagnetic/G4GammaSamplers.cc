@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "G4Azimuth.hh"
+#include "G4FastExp.hh"
+#include "G4FastLog.hh"
 #include "G4GammaCrossSections.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
@@ -12,10 +15,12 @@
 
 namespace G4GammaSamplers {
 
-G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi) {
+namespace {
+G4ThreeVector RotateToAxisCosSin(const G4ThreeVector& dir, G4double cosTheta, G4double cosPhi,
+                                 G4double sinPhi) {
   const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
-  const G4double a = sinTheta * std::cos(phi);
-  const G4double b = sinTheta * std::sin(phi);
+  const G4double a = sinTheta * cosPhi;
+  const G4double b = sinTheta * sinPhi;
   // The frame whose z axis is dir, written out here: every msc step and photon interaction
   // comes through, and the library's rotation is a call out of line.
   const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
@@ -30,11 +35,22 @@ G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double
   // dir along +z or -z
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
+}  // namespace
+
+G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi) {
+  return RotateToAxisCosSin(dir, cosTheta, std::cos(phi), std::sin(phi));
+}
+
+G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir, G4double cosTheta, G4double turns) {
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(turns, cosPhi, sinPhi);
+  return RotateToAxisCosSin(dir, cosTheta, cosPhi, sinPhi);
+}
 
 namespace {
 G4ThreeVector IsotropicDirection(CLHEP::HepRandomEngine& rng) {
   const G4double c = 2. * rng.flat() - 1.;
-  return RotateToAxis(G4ThreeVector(0., 0., 1.), c, twopi * rng.flat());
+  return RotateToAxisTurns(G4ThreeVector(0., 0., 1.), c, rng.flat());
 }
 }  // namespace
 
@@ -43,13 +59,13 @@ ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
   const G4double k = energy / electron_mass_c2;
   const G4double eps0 = 1. / (1. + 2. * k);
   const G4double eps02 = eps0 * eps0;
-  const G4double a1 = -std::log(eps0);
+  const G4double a1 = -G4FastLog(eps0);
   const G4double a2 = 0.5 * (1. - eps02);
   G4double eps = 1., t = 0.;
   for (;;) {
     // f(eps) ~ (1/eps + eps) split into the 1/eps and eps parts, then the rejection factor
     if (a1 > (a1 + a2) * rng.flat()) {
-      eps = std::exp(-a1 * rng.flat());
+      eps = G4FastExp(-a1 * rng.flat());
     } else {
       eps = std::sqrt(eps02 + (1. - eps02) * rng.flat());
     }
@@ -58,10 +74,10 @@ ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
     if (1. - eps * sin2 / (1. + eps * eps) >= rng.flat()) break;
   }
   const G4double cosTheta = 1. - t;
-  const G4double phi = twopi * rng.flat();
+  const G4double turns = rng.flat();
   ComptonResult r;
   r.gammaEnergy = eps * energy;
-  r.gammaDir = RotateToAxis(dir, cosTheta, phi);
+  r.gammaDir = RotateToAxisTurns(dir, cosTheta, turns);
   r.electronEnergy = energy - r.gammaEnergy;
   const G4ThreeVector pe = energy * dir - r.gammaEnergy * r.gammaDir;
   r.electronDir = pe.mag2() > 0. ? pe.unit() : dir;
@@ -152,7 +168,7 @@ AnnihilationResult SampleAnnihilationInFlight(G4double positronKineticEnergy,
   AnnihilationResult r;
   r.energy1 = eps * total;
   const G4double cosTheta = std::clamp((eps * gp1 - 1.) / (eps * s), -1., 1.);
-  r.dir1 = RotateToAxis(dir, cosTheta, twopi * rng.flat());
+  r.dir1 = RotateToAxisTurns(dir, cosTheta, rng.flat());
   r.energy2 = total - r.energy1;
   const G4ThreeVector p2 = p * dir - r.energy1 * r.dir1;
   r.dir2 = p2.mag2() > 0. ? p2.unit() : -r.dir1;

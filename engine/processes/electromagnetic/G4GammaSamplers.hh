@@ -77,5 +77,7 @@ class RayleighAngularTable {
 
 // A unit vector at polar cosine cosTheta and azimuth phi about the axis dir.
 G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi);
+// The same with the azimuth as a fraction of a turn (a uniform draw): no library cos/sin.
+G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir, G4double cosTheta, G4double turns);
 
 }  // namespace G4GammaSamplers

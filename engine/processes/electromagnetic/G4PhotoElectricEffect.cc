@@ -46,8 +46,8 @@ G4VParticleChange* G4PhotoElectricEffect::PostStepDoIt(const G4Track& track,
   const G4double electronEnergy = energy - binding;
   auto& rng = *G4Random::getTheEngine();
   const G4double cosTheta = G4GammaSamplers::SampleSauterCosTheta(electronEnergy, rng);
-  const G4ThreeVector dir = G4GammaSamplers::RotateToAxis(track.GetMomentumDirection(),
-                                                          cosTheta, CLHEP::twopi * rng.flat());
+  const G4ThreeVector dir = G4GammaSamplers::RotateToAxisTurns(track.GetMomentumDirection(),
+                                                               cosTheta, rng.flat());
   aParticleChange.SetNumberOfSecondaries(1);
   aParticleChange.AddSecondary(new G4DynamicParticle(G4Electron::Definition(), dir,
                                                      electronEnergy));

@@ -26,8 +26,8 @@ G4VParticleChange* G4RayleighScattering::PostStepDoIt(const G4Track& track, cons
   if (it != fAngular.end()) {
     auto& rng = *G4Random::getTheEngine();
     const G4double c = it->second->SampleCosTheta(energy, rng);
-    aParticleChange.ProposeMomentumDirection(G4GammaSamplers::RotateToAxis(
-        track.GetMomentumDirection(), c, CLHEP::twopi * rng.flat()));
+    aParticleChange.ProposeMomentumDirection(
+        G4GammaSamplers::RotateToAxisTurns(track.GetMomentumDirection(), c, rng.flat()));
   }
   return G4VDiscreteProcess::PostStepDoIt(track, step);
 }
