@@ -25,10 +25,7 @@
 
 namespace {
 
-// 50 points per decade keep log-log interpolation within about 1% of the direct sum for
-// neutrons (worst at the kinks: the 14 MeV join of the low-energy model and the evaluation, and
-// the evaluation's own tabulated energies); 20 per decade left up to 3% (C at 15 MeV).
-constexpr G4int kBinsPerDecade = 50;
+constexpr G4int kBinsPerDecade = G4HadronicProcess::kBinsPerDecade;
 
 G4int TableSize() {
   return static_cast<G4int>(std::lround(std::log10(G4HadronicProcess::kTableMax /
@@ -186,20 +183,7 @@ G4double G4HadronicProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
   } else if (kineticEnergy == fLast.energy) {
     return fLast.value;
   }
-  const G4double x = GridCoordinate(kineticEnergy);
-  const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
-  const G4double f = x - i;
-  const G4double a = fLast.sigma[i], b = fLast.sigma[i + 1];
-  G4double sigma;
-  if (a > 0. && b > 0.) {
-    // Log-log where both are positive: exact for the 1/v capture.
-    sigma = a * G4HadronicExpOfFraction(f * (fLast.logSigma[i + 1] - fLast.logSigma[i]));
-  } else {
-    sigma = a + f * (b - a);
-  }
-  fLast.energy = kineticEnergy;
-  fLast.value = sigma;
-  return sigma;
+  return InterpolateLast(kineticEnergy);
 }
 
 G4double G4HadronicProcess::GetMeanFreePath(const G4Track& track, G4double,

@@ -54,10 +54,13 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   // Energy range of the tables [MeV].
   static constexpr G4double kTableMin = 1.e-11;
   static constexpr G4double kTableMax = 1.e5;
-  // The grid: 50 points per decade from kTableMin (see the .cc); ln kTableMin and points per
-  // unit of ln E.
-  static constexpr G4double kLogTableMin = -25.328436022934504;
-  static constexpr G4double kBinsPerLog = 50. / 2.302585092994045684;
+  // The grid: points per decade from kTableMin (50 keep log-log interpolation within about 1%
+  // of the direct sum for neutrons, worst at the kinks: the 14 MeV join of the low-energy model
+  // and the evaluation, and the evaluation's own tabulated energies; 20 left up to 3%, C at
+  // 15 MeV); ln kTableMin and points per unit of ln E.
+  static constexpr G4int kBinsPerDecade = 50;
+  static constexpr G4double kLogTableMin = -11. * 2.302585092994045684;
+  static constexpr G4double kBinsPerLog = kBinsPerDecade / 2.302585092994045684;
 
  protected:
   G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
@@ -91,6 +94,8 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   // The table answer for the material asked last, in line; anything else goes to
   // GetCrossSectionPerVolume.
   inline G4double LookUp(G4double kineticEnergy, const G4MaterialCutsCouple* couple);
+  // The remembered material's table at this energy (on the grid), remembered as its last answer.
+  inline G4double InterpolateLast(G4double kineticEnergy);
   G4SharedTables<Tables> fTables;
   // The table of the material asked last, and its last answer: a neutron keeps its energy
   // between interactions, so its next steps ask again for the same material and energy.
@@ -123,6 +128,10 @@ inline G4double G4HadronicProcess::LookUp(G4double kineticEnergy,
       !(kineticEnergy >= kTableMin && kineticEnergy <= kTableMax)) {
     return GetCrossSectionPerVolume(kineticEnergy, couple);
   }
+  return InterpolateLast(kineticEnergy);
+}
+
+inline G4double G4HadronicProcess::InterpolateLast(G4double kineticEnergy) {
   const G4double x = (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
   const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
   const G4double f = x - i;
