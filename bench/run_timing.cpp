@@ -71,27 +71,30 @@ double latencyInChild(const Case& c) {
   return seconds;
 }
 
+// The job run in a child process of its own (a fresh engine each time); its figure, or -1.
+double inChild(const std::function<double()>& job) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1.0;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const double s = job();
+    (void)!::write(fds[1], &s, sizeof s);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  double seconds = -1.0;
+  (void)!::read(fds[0], &seconds, sizeof seconds);
+  ::close(fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return seconds;
+}
+
 void cancelLatency(benchmark::State& state, Case c) {
   for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
-      break;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      const double s = latencyInChild(c);
-      (void)!::write(fds[1], &s, sizeof s);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    double seconds = -1.0;
-    (void)!::read(fds[0], &seconds, sizeof seconds);
-    ::close(fds[0]);
-    ::waitpid(pid, nullptr, 0);
+    const double seconds = inChild([&c] { return latencyInChild(c); });
     if (seconds < 0.0) {
-      state.SkipWithError("the run did not stop by cancellation");
+      state.SkipWithError("no figure: no pipe, or the run did not stop by cancellation");
       break;
     }
     state.SetIterationTime(seconds);
@@ -120,23 +123,6 @@ double doseRunSecondsInChild(int threads) {
   return seconds;
 }
 
-double inChild(const std::function<double()>& job) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1.0;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    const double s = job();
-    (void)!::write(fds[1], &s, sizeof s);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  double seconds = -1.0;
-  (void)!::read(fds[0], &seconds, sizeof seconds);
-  ::close(fds[0]);
-  ::waitpid(pid, nullptr, 0);
-  return seconds;
-}
 
 void doseRunThreads(benchmark::State& state) {
   for (auto _ : state) {
