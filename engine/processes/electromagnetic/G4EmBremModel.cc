@@ -7,6 +7,9 @@
 #include <tuple>
 
 #include "G4EmCoulombCorrection.hh"
+#include "G4ExpOfSmall.hh"
+#include "G4FastExp.hh"
+#include "G4FastLog.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4Pow.hh"
 #include "G4SystemOfUnits.hh"
@@ -62,10 +65,19 @@ void RadiationLogShifts(G4int Z, G4double z13, G4double& dL, G4double& dLp)
 }
 
 constexpr G4double kLowJoin = 2.;  // [MeV]
+constexpr G4double kLnLowJoin = 0.69314718055994530942;  // ln 2
+constexpr G4double kInvLnJoins = 0.31066746727980593;    // 1 / ln(50 / 2)
+
+// 1 - e^-x for x >= 0: the series where the difference would cancel, the inline exp beyond
+// (there e^-x <= 0.883, so at most 3 bits go)
+inline G4double OneMinusExpOfMinus(G4double x)
+{
+  return x <= 0.125 ? -G4Expm1OfSmall(-x) : 1. - G4FastExp(-x);
+}
 
 }  // namespace
 
-Kernel MakeKernel(const Kernel& atom, G4double T)
+Kernel MakeKernel(const Kernel& atom, G4double T, G4double logT)
 {
   const G4double me = CLHEP::electron_mass_c2;
   Kernel q = atom;
@@ -76,13 +88,15 @@ Kernel MakeKernel(const Kernel& atom, G4double T)
     q.e0 = T / me + 1.;
     q.p0 = std::sqrt(q.e0 * q.e0 - 1.);
     // (e0 + p0) (e0 - p0) = 1
-    q.eps0 = 2. * std::log(q.e0 + q.p0);
+    q.eps0 = 2. * G4FastLog(q.e0 + q.p0);
     q.b0 = q.p0 / q.e0;
-    q.elwert0 = -std::expm1(-q.elwertA / q.b0);
-    q.weight = std::log(T / kLowJoin) * (1. / std::log(kSamplingHighJoin / kLowJoin));
+    q.elwert0 = OneMinusExpOfMinus(q.elwertA / q.b0);
+    q.weight = (logT - kLnLowJoin) * kInvLnJoins;
   }
   return q;
 }
+
+Kernel MakeKernel(const Kernel& atom, G4double T) { return MakeKernel(atom, T, G4FastLog(T)); }
 
 Kernel MakeAtomKernel(G4int Z)
 {
@@ -118,12 +132,13 @@ G4double TsaiXS(const Kernel& q, G4double k, G4double* screening, G4double* elec
   const G4double eps = 100. * me * k / (e * ep * z13 * z13) * q.expDLp;
   const G4double lnZ = q.lnZ;
   // e^-0.9g and e^-1.5g as the cube and fifth power of one exponential
-  const G4double a = std::exp(-0.3 * g), a3 = a * a * a;
-  const G4double phi1 = 20.863 + 4. * dL - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
+  const G4double a = G4FastExp(-0.3 * g), a3 = a * a * a;
+  const G4double sg = 0.55846 * g, se = 3.621 * eps;
+  const G4double phi1 = 20.863 + 4. * dL - 2. * G4FastLog1p(sg * sg) -
                         4. * (1. - 0.6 * a3 - 0.4 * a3 * a * a);
   const G4double phi12 = (2. / 3.) / (1. + 6.5 * g + 6. * g * g);
-  const G4double psi1 = 28.340 + 4. * dLp - 2. * std::log(1. + std::pow(3.621 * eps, 2)) -
-                        4. * (1. - 0.7 * std::exp(-8. * eps) - 0.3 * std::exp(-29.2 * eps));
+  const G4double psi1 = 28.340 + 4. * dLp - 2. * G4FastLog1p(se * se) -
+                        4. * (1. - 0.7 * G4FastExp(-8. * eps) - 0.3 * G4FastExp(-29.2 * eps));
   const G4double psi12 = (2. / 3.) / (1. + 40. * eps + 400. * eps * eps);
   const G4double f = q.coulomb;
   const G4double zz = G4double(Z) * Z;
@@ -132,7 +147,7 @@ G4double TsaiXS(const Kernel& q, G4double k, G4double* screening, G4double* elec
   if (screening != nullptr) {
     // nuclear term over its unscreened limit ln(2 E E' / k) - 1/2 (energies in m c^2)
     const G4double n0 = std::max(0.25 * phi1 - lnZ / 3., 0.);
-    const G4double unscreened = std::log(2. * e * ep / (k * me)) - 0.5;
+    const G4double unscreened = G4FastLog(2. * e * ep / (k * me)) - 0.5;
     *screening = unscreened > 0. ? std::min(n0 / unscreened, 1.) : 1.;
     *electronRatio = n0 > 0. ? std::max(0.25 * psi1 - 2. * lnZ / 3., 0.) / n0 : 0.;
   }
@@ -150,8 +165,9 @@ G4double BornUnscreened(const Kernel& q, G4double k)
   const G4double e0 = q.e0, kk = k / me, e = e0 - kk;
   if (kk <= 0. || e <= 1.) return 0.;
   const G4double p0 = q.p0, p = std::sqrt(e * e - 1.);
-  const G4double eps0 = q.eps0, eps = std::log((e + p) / (e - p));
-  const G4double l = 2. * std::log((e0 * e + p0 * p - 1.) / kk);
+  // ln((e + p) / (e - p)) = 2 ln(e + p), as (e + p) (e - p) = 1
+  const G4double eps0 = q.eps0, eps = 2. * G4FastLog(e + p);
+  const G4double l = 2. * G4FastLog((e0 * e + p0 * p - 1.) / kk);
   const G4double pp = p0 * p, p03 = p0 * p0 * p0, p3 = p * p * p;
   const G4double a = 4. / 3. - 2. * e0 * e * (p * p + p0 * p0) / (pp * pp) + eps0 * e / p03 +
                      eps * e0 / p3 - eps * eps0 / pp;
@@ -171,7 +187,7 @@ G4double ElwertFactor(const Kernel& q, G4double k)
   const G4double g = (q.T - k) / me + 1.;
   const G4double b = std::sqrt(1. - 1. / (g * g));
   if (b <= 0.) return 1.;
-  return q.b0 / b * q.elwert0 / (-std::expm1(-q.elwertA / b));
+  return q.b0 / b * q.elwert0 / OneMinusExpOfMinus(q.elwertA / b);
 }
 
 }  // namespace
@@ -316,6 +332,7 @@ Majorant MakeMajorant(G4int Z, G4double cut)
   m.Z = Z;
   m.atom = MakeAtomKernel(Z);
   m.cut = cut;
+  m.logCut = std::log(cut);
   m.high = HighEnergyBound(Z);
   const G4int cells =
       G4int(std::ceil(std::log(kSamplingHighJoin / kMajorantLow) * kMajorantCellsPerLog));

@@ -51,6 +51,8 @@ Kernel MakeKernel(G4int Z, G4double T);
 // What depends on Z alone, then the rest for T.
 Kernel MakeAtomKernel(G4int Z);
 Kernel MakeKernel(const Kernel& atom, G4double T);
+// The same with ln(T / MeV) at hand.
+Kernel MakeKernel(const Kernel& atom, G4double T, G4double logT);
 // k dsigma/dk [mm2] of the kernel's atom and electron energy at photon energy k.
 G4double Evaluate(const Kernel& q, G4double k);
 
@@ -72,6 +74,7 @@ struct Majorant {
   G4int Z = 0;
   Kernel atom;                  // the cross section's parts that depend on Z alone
   G4double cut = 0.;            // [MeV]
+  G4double logCut = 0.;         // ln(cut / MeV)
   G4double high = 0.;           // bound for T >= 50 MeV [mm2]
   // per cell below 50 MeV, kMajorantPieces each (v innermost) [mm2]; 0 below the cut
   std::vector<G4double> bound;
@@ -99,6 +102,9 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u);
 #include <algorithm>
 #include <cmath>
 
+#include "G4FastExp.hh"
+#include "G4LogKineticEnergy.hh"
+
 namespace G4EmBrem {
 
 template <class Uniform>
@@ -108,12 +114,15 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
   if (cut >= T) return 0.;
   const std::size_t cells = m.bound.size() / kMajorantPieces;
   std::size_t cell = cells;  // none: the constant bound above 50 MeV
+  // ln T as the step's look-ups took it
+  const G4double logT = G4LogKineticEnergy(T);
   if (T < kSamplingHighJoin) {
-    const G4double x = std::log(T / kMajorantLow) * kMajorantCellsPerLog;
+    constexpr G4double kLogLow = -6.9077552789821371;  // ln(kMajorantLow / MeV)
+    const G4double x = (logT - kLogLow) * kMajorantCellsPerLog;
     cell = std::min(x > 0. ? std::size_t(x) : 0, cells);
   }
-  const Kernel q = MakeKernel(m.atom, T);
-  const G4double lr = std::log(T / cut);
+  const Kernel q = MakeKernel(m.atom, T, logT);
+  const G4double lr = logT - m.logCut;
   for (G4int tries = 0; tries < 1000; ++tries) {
     // the part of v in proportion to its bound, then v uniform in it (from the same number)
     G4double v = u();
@@ -128,7 +137,7 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
       v = (j + w) * (1. / kMajorantPieces);
       bound = &m.bound[cell * kMajorantPieces + std::size_t(j)];
     }
-    const G4double k = cut * std::exp(lr * v);
+    const G4double k = cut * G4FastExp(lr * v);
     const G4double f = Evaluate(q, k);
     if (f > *bound) {
       *bound = 1.1 * f;

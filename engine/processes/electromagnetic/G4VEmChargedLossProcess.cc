@@ -8,6 +8,7 @@
 #include "G4EmStoppingModels.hh"
 #include "G4ExpOfSmall.hh"
 #include "G4FiniteGuard.hh"
+#include "G4GammaSamplers.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
 #include "G4MaterialCutsCouple.hh"
@@ -372,10 +373,8 @@ void G4VEmChargedLossProcess::EmitSecondary(const G4Track& track,
   const G4double t = track.GetKineticEnergy();
   const G4ThreeVector& dir = track.GetMomentumDirection();
   const G4double cost = std::clamp(cosTheta, -1., 1.);
-  const G4double sint = std::sqrt((1. - cost) * (1. + cost));
-  const G4double phi = CLHEP::twopi * G4UniformRand();
-  G4ThreeVector secDir(sint * std::cos(phi), sint * std::sin(phi), cost);
-  secDir.rotateUz(dir);
+  // the azimuth as a fraction of a turn: no library cos/sin
+  const G4ThreeVector secDir = G4GammaSamplers::RotateToAxisTurns(dir, cost, G4UniformRand());
   const G4double mSec = secondary->GetPDGMass();
   const G4double pSec = std::sqrt(tSec * (tSec + 2. * mSec));
   const G4double p = std::sqrt(t * (t + 2. * fMass));

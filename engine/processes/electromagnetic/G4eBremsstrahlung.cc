@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "G4Azimuth.hh"
 #include "G4Gamma.hh"
 #include "G4GammaSamplers.hh"
 #include "G4LogKineticEnergy.hh"
@@ -144,5 +145,8 @@ void G4eBremsstrahlung::SampleFinalState(const G4Track& track, const G4EmLossMat
   if (k <= 0.) return;
   const G4double theta = G4GammaSamplers::SampleTsaiAngle(t + CLHEP::electron_mass_c2,
                                                           *G4Random::getTheEngine());
-  EmitSecondary(track, G4Gamma::Definition(), k, std::cos(theta));
+  // cos(theta) from the inline series of the azimuth helper (theta <= pi)
+  G4double cost, sint;
+  G4CosSinTwoPi(theta * (1. / CLHEP::twopi), cost, sint);
+  EmitSecondary(track, G4Gamma::Definition(), k, cost);
 }
