@@ -20,6 +20,7 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
   const G4double dlog = std::log(emax / emin) / nBins;
   fInvDLog = 1. / dlog;
   const std::size_t nPoints = static_cast<std::size_t>(nBins) + 1;
+  fLastBin = nPoints - 2;
   const std::size_t nEl = material->GetNumberOfElements();
   const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
   fElements.assign(material->GetElementVector()->begin(), material->GetElementVector()->end());
@@ -40,37 +41,16 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
   }
 }
 
-G4bool G4GammaMaterialTable::Locate(G4double energy, std::size_t& i, G4double& f) const {
-  if (fTotal.empty() || !(energy >= fEmin && energy <= fEmax)) {
-    // outside the table there is no value; a NaN or an infinity is no energy at all
-    if (!fTotal.empty() && !(energy < fEmin)) {
-      G4RequireFinite(energy, "G4GammaMaterialTable", "photon energy [MeV]");
-    }
-    return false;
+void G4GammaMaterialTable::CheckOutside(G4double energy) const {
+  // outside the table there is no value; a NaN or an infinity is no energy at all
+  if (!fTotal.empty() && !(energy < fEmin)) {
+    G4RequireFinite(energy, "G4GammaMaterialTable", "photon energy [MeV]");
   }
-  const G4double x = (G4LogKineticEnergy(energy) - fLogEmin) * fInvDLog;
-  i = std::min(static_cast<std::size_t>(x), fTotal.size() - 2);
-  f = x - static_cast<G4double>(i);
-  return true;
 }
 
 G4double G4GammaMaterialTable::Interpolate(G4double a, G4double b, G4double f) {
   // log-log where both ends are positive (power laws exact), linear otherwise (thresholds)
   if (a > 0. && b > 0.) return a * std::pow(b / a, f);
-  return a + f * (b - a);
-}
-
-G4double G4GammaMaterialTable::GetValue(G4double energy) const {
-  std::size_t i;
-  G4double f;
-  if (!Locate(energy, i, f)) return 0.;
-  return InterpolateTotal(i, f);
-}
-
-G4double G4GammaMaterialTable::InterpolateTotal(std::size_t i, G4double f) const {
-  const G4double a = fTotal[i], b = fTotal[i + 1];
-  // a (b/a)^f: on 100 points per decade the exponent f ln(b/a) is small, but at absorption edges
-  if (a > 0. && b > 0.) return a * G4ExpOfSmall(f * (fLogTotal[i + 1] - fLogTotal[i]));
   return a + f * (b - a);
 }
 

@@ -3,8 +3,12 @@
 // share so that the target atom of an interaction can be chosen without recomputing anything.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
+#include "G4ExpOfSmall.hh"
+#include "G4LogKineticEnergy.hh"
 #include "G4Types.hh"
 
 class G4Element;
@@ -23,23 +27,50 @@ class G4GammaMaterialTable {
   G4bool IsBuilt() const { return !fTotal.empty(); }
   const G4Material* GetMaterial() const { return fMaterial; }
 
-  // Macroscopic cross section [1/mm]; zero outside the grid.
-  G4double GetValue(G4double energy) const;
+  // Macroscopic cross section [1/mm]; zero outside the grid. In line: every photon step asks
+  // each photon process's table once.
+  G4double GetValue(G4double energy) const
+  {
+    std::size_t i;
+    G4double f;
+    if (!Locate(energy, i, f)) return 0.;
+    return InterpolateTotal(i, f);
+  }
   // Target element for an interaction at this energy, chosen with the uniform number u in [0,1).
   const G4Element* SelectElement(G4double energy, G4double u) const;
 
  private:
   // Bin index and interpolation fraction in log E; false outside the grid.
-  G4bool Locate(G4double energy, std::size_t& i, G4double& f) const;
+  G4bool Locate(G4double energy, std::size_t& i, G4double& f) const
+  {
+    if (!(energy >= fEmin && energy <= fEmax)) {  // an empty table's range holds nothing
+      CheckOutside(energy);
+      return false;
+    }
+    const G4double x = (G4LogKineticEnergy(energy) - fLogEmin) * fInvDLog;
+    i = std::min(static_cast<std::size_t>(x), fLastBin);
+    f = x - static_cast<G4double>(i);
+    return true;
+  }
+  // Outside the grid or no finite energy at all: the latter is fatal.
+  void CheckOutside(G4double energy) const;
   static G4double Interpolate(G4double a, G4double b, G4double f);
   // The same for fTotal, from its logarithms where both ends are positive.
-  G4double InterpolateTotal(std::size_t i, G4double f) const;
+  G4double InterpolateTotal(std::size_t i, G4double f) const
+  {
+    const G4double a = fTotal[i], b = fTotal[i + 1];
+    // a (b/a)^f: on 100 points per decade the exponent f ln(b/a) is small, but at absorption
+    // edges
+    if (a > 0. && b > 0.) return a * G4ExpOfSmall(f * (fLogTotal[i + 1] - fLogTotal[i]));
+    return a + f * (b - a);
+  }
 
   const G4Material* fMaterial = nullptr;
-  G4double fEmin = 0.;         // [MeV]
+  G4double fEmin = 1.;         // [MeV]
   G4double fEmax = 0.;         // [MeV]
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;      // bins per unit ln E
+  std::size_t fLastBin = 0;    // index of the last interval
   std::vector<G4double> fTotal;                 // [1/mm] per grid point
   std::vector<G4double> fLogTotal;              // ln fTotal where positive, else 0
   std::vector<std::vector<G4double>> fPartial;  // [element][point] [1/mm], only if > 1 element
