@@ -20,9 +20,11 @@ namespace {
 constexpr int kMultipleScatteringSubType = 10;
 
 // Multiple scattering acts after every step but is no interaction a particle "has": its
-// deflection is spread over the whole path. Transportation is no physics at all.
+// deflection is spread over the whole path. Transportation is no physics at all, nor is a general
+// process (the neutrons' time cut).
 bool isDiscreteInteraction(const G4VProcess* process) {
-  return process->GetProcessType() != fTransportation && process->isPostStepDoItIsEnabled() &&
+  return process->GetProcessType() != fTransportation &&
+         process->GetProcessType() != fGeneral && process->isPostStepDoItIsEnabled() &&
          process->GetProcessSubType() != kMultipleScatteringSubType &&
          process->GetProcessName() != "msc";
 }
