@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "G4EmCoulombCorrection.hh"
+#include "G4FastExp.hh"
+#include "G4FastLog.hh"
 #include "G4PhysicalConstants.hh"
 #include "G4Pow.hh"
 #include "G4SystemOfUnits.hh"
@@ -37,15 +39,19 @@ G4double SauterShape(G4double k) {
 }
 
 // Tsai's Thomas-Fermi screening functions of the nucleus (phi) and of the atomic electrons (psi).
+// The logarithms and exponentials in line (tables of every material above 2 m c^2 take 32
+// sharing nodes per energy); e^-0.9g and e^-1.5g as the cube and fifth power of e^-0.3g.
 G4double Phi1(G4double g) {
-  return 20.863 - 2. * std::log(1. + std::pow(0.55846 * g, 2)) -
-         4. * (1. - 0.6 * std::exp(-0.9 * g) - 0.4 * std::exp(-1.5 * g));
+  const G4double s = 0.55846 * g;
+  const G4double a = G4FastExp(-0.3 * g), a3 = a * a * a;
+  return 20.863 - 2. * G4FastLog1p(s * s) - 4. * (1. - 0.6 * a3 - 0.4 * a3 * a * a);
 }
 // phi2 and psi2 from phi1 and psi1 already at hand (one evaluation of the logarithms)
 G4double Phi2(G4double g, G4double phi1) { return phi1 - 2. / 3. / (1. + 6.5 * g + 6. * g * g); }
 G4double Psi1(G4double e) {
-  return 28.340 - 2. * std::log(1. + std::pow(3.621 * e, 2)) -
-         4. * (1. - 0.7 * std::exp(-8. * e) - 0.3 * std::exp(-29.2 * e));
+  const G4double s = 3.621 * e;
+  return 28.340 - 2. * G4FastLog1p(s * s) -
+         4. * (1. - 0.7 * G4FastExp(-8. * e) - 0.3 * G4FastExp(-29.2 * e));
 }
 G4double Psi2(G4double e, G4double psi1) { return psi1 - 2. / 3. / (1. + 40. * e + 400. * e * e); }
 
@@ -221,7 +227,7 @@ G4double PairDifferentialUnscreened(G4int Zfactor, G4double energy, G4double eps
   if (eps <= eps0 || eps >= 1. - eps0) return 0.;
   const G4double x = eps * (1. - eps);
   const G4double a = eps * eps + (1. - eps) * (1. - eps);
-  const G4double t = 4. * std::log(2. * x / eps0) - 2.;
+  const G4double t = 4. * G4FastLog(2. * x / eps0) - 2.;
   return std::max(0., Zfactor * (a + 2. / 3. * x) * t) * fine_structure_const *
          classic_electr_radius * classic_electr_radius;
 }
@@ -302,7 +308,7 @@ void ScreeningFactors(G4int Z, G4double energy, G4double& nuclear, G4double& ele
     if (eps <= eps0 || eps >= 1. - eps0) return;
     const G4double x = eps * (1. - eps);
     const G4double a = eps * eps + (1. - eps) * (1. - eps);
-    const G4double t = 4. * std::log(2. * x / eps0) - 2.;
+    const G4double t = 4. * G4FastLog(2. * x / eps0) - 2.;
     const G4double bracket = a + 2. / 3. * x;
     bareN = std::max(0., zn * bracket * t) * fine_structure_const *
            classic_electr_radius * classic_electr_radius;
