@@ -148,7 +148,8 @@ constexpr G4double kMaxKNearBoundary = 0.5;
 G4double OneMinusExp(G4double k) { return k > 0.125 ? 1. - G4FastExp(-k) : -G4Expm1OfSmall(-k); }
 
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
-G4int SamplePoissonByProducts(G4double m, CLHEP::HepRandomEngine& rng) {
+template <class Engine>
+G4int SamplePoissonByProducts(G4double m, Engine& rng) {
   const G4double limit = G4FastExp(-m);
   G4double p = rng.flat();
   G4int n = 0;
@@ -205,7 +206,8 @@ const SoftScale& TheSoftScale() {
   return table;
 }
 
-G4double SampleSoftCos(G4double m, CLHEP::HepRandomEngine& rng) {
+template <class Engine>
+G4double SampleSoftCos(G4double m, Engine& rng) {
   if (m > SoftScale::kMhi) return 2. * rng.flat() - 1.;
   G4double b = m, q = 1.;
   if (m > SoftScale::kMlo) {
@@ -293,24 +295,30 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   std::vector<G4double> lambda1(n), kappa(n), dedx(n);
   Table& t = tables[m->GetIndex()];
   t = Table();
+  // the build's columns, packed by node at the end
+  struct {
+    std::vector<G4double> dLnRange, lnKappa, dLnKappa, lnLambda1, dLnLambda1, lnDepth, dLnDepth;
+    std::vector<G4double> a2, invWmax, hard, hardRate, softShare, moment, mottMax, mottSplitW,
+        mottLow;
+  } col;
   t.material = m;
   t.range.resize(n);
   t.invDLnRange.assign(n, 0.);
   t.lnRange.resize(n);
-  t.dLnRange.assign(n, 0.);
-  t.lnKappa.resize(n);
-  t.dLnKappa.assign(n, 0.);
-  t.lnLambda1.resize(n);
-  t.dLnLambda1.assign(n, 0.);
-  t.lnDepth.resize(n);
-  t.dLnDepth.assign(n, 0.);
-  t.a2.resize(n);
-  t.invWmax.resize(n);
-  t.hard.resize(n);
-  t.hardRate.resize(n);
-  t.softShare.resize(n);
-  t.moment.resize(n);
-  t.mottMax.assign(n, 1.);
+  col.dLnRange.assign(n, 0.);
+  col.lnKappa.resize(n);
+  col.dLnKappa.assign(n, 0.);
+  col.lnLambda1.resize(n);
+  col.dLnLambda1.assign(n, 0.);
+  col.lnDepth.resize(n);
+  col.dLnDepth.assign(n, 0.);
+  col.a2.resize(n);
+  col.invWmax.resize(n);
+  col.hard.resize(n);
+  col.hardRate.resize(n);
+  col.softShare.resize(n);
+  col.moment.resize(n);
+  col.mottMax.assign(n, 1.);
   const G4EmLossMaterial loss = G4EmMakeLossMaterial(*m);
   const G4double* atoms = m->GetVecNbOfAtomsPerVolume();
   // electrons and positrons: the Mott ratio of each element at the energies of its table
@@ -330,8 +338,8 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   std::vector<G4double> rowR(kMottS);
   if (mott) t.mottShape.assign(std::size_t(n) * (kMottS + 1), 0.);
   if (mott) t.mottExcess.assign(std::size_t(n) * (kMottS + 1), 0.);
-  if (mott) t.mottSplitW.assign(n, 2.);
-  if (mott) t.mottLow.assign(n, 1.);
+  col.mottSplitW.assign(n, 2.);
+  col.mottLow.assign(n, 1.);
   for (G4int i = 0; i < n; ++i) {
     G4double s = 0., sRutherford = 0., weight = 0., logA = 0., logW = 0.;
     // place of the energy among the Mott energies (log-linear, held beyond the last)
@@ -386,7 +394,7 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
       shape[0] = 1.;  // R = 1 at theta = 0
       for (G4int j = 1; j <= kMottS; ++j) {
         shape[j] = total > 0. ? shape[j] / total : 1.;
-        t.mottMax[i] = std::max(t.mottMax[i], shape[j]);
+        col.mottMax[i] = std::max(col.mottMax[i], shape[j]);
       }
       // what R adds to the moment below the cut belongs to the soft part
       G4double* excess = &t.mottExcess[std::size_t(i) * (kMottS + 1)];
@@ -396,26 +404,26 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
       // screened Rutherford tail, the bound times the length of y on each side
       const G4double y0 = 1. / (wc + a2), yEnd = 1. / (wMax + a2);
       // without a better split every candidate is under the one bound, the largest R
-      t.mottLow[i] = t.mottMax[i];
-      G4double low = 1., best = t.mottMax[i] * (y0 - yEnd);
+      col.mottLow[i] = col.mottMax[i];
+      G4double low = 1., best = col.mottMax[i] * (y0 - yEnd);
       for (G4int j = 1; j < kMottS; ++j) {
         low = std::max(low, shape[j]);
         const G4double wj = 2. * (j * j) / (kMottS * kMottS);
         const G4double yj = std::clamp(1. / (wj + a2), yEnd, y0);
-        const G4double count = low * (y0 - yj) + t.mottMax[i] * (yj - yEnd);
+        const G4double count = low * (y0 - yj) + col.mottMax[i] * (yj - yEnd);
         if (count < best) {
           best = count;
-          t.mottSplitW[i] = wj;
-          t.mottLow[i] = low;
+          col.mottSplitW[i] = wj;
+          col.mottLow[i] = low;
         }
       }
     }
-    t.a2[i] = a2;
-    t.invWmax[i] = 1. / (wMax + a2);
-    t.hard[i] = hard;
-    t.hardRate[i] = hard / (mottFactor * moment);
-    t.softShare[i] = soft / (mottFactor * moment);
-    t.moment[i] = mottFactor * moment;
+    col.a2[i] = a2;
+    col.invWmax[i] = 1. / (wMax + a2);
+    col.hard[i] = hard;
+    col.hardRate[i] = hard / (mottFactor * moment);
+    col.softShare[i] = soft / (mottFactor * moment);
+    col.moment[i] = mottFactor * moment;
     lambda1[i] = s > 0. ? 1. / s : DBL_MAX;
     const G4double e = fEnergy[i];
     dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
@@ -443,21 +451,43 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
                MeanDepthCubic(dr, dr / lambda1[i], dr / lambda1[i - 1], dk);
   }
   for (G4int i = 0; i < n; ++i) {
-    t.lnDepth[i] = std::log(depth[i]);
+    col.lnDepth[i] = std::log(depth[i]);
     t.lnRange[i] = std::log(t.range[i]);
-    t.lnKappa[i] = std::log(kappa[i]);
-    t.lnLambda1[i] = std::log(lambda1[i]);
+    col.lnKappa[i] = std::log(kappa[i]);
+    col.lnLambda1[i] = std::log(lambda1[i]);
   }
   for (G4int i = 0; i + 1 < n; ++i) {
-    t.dLnRange[i] = t.lnRange[i + 1] - t.lnRange[i];
-    t.invDLnRange[i] = 1. / t.dLnRange[i];
-    t.dLnKappa[i] = t.lnKappa[i + 1] - t.lnKappa[i];
-    t.dLnLambda1[i] = t.lnLambda1[i + 1] - t.lnLambda1[i];
-    t.dLnDepth[i] = t.lnDepth[i + 1] - t.lnDepth[i];
+    col.dLnRange[i] = t.lnRange[i + 1] - t.lnRange[i];
+    t.invDLnRange[i] = 1. / col.dLnRange[i];
+    col.dLnKappa[i] = col.lnKappa[i + 1] - col.lnKappa[i];
+    col.dLnLambda1[i] = col.lnLambda1[i + 1] - col.lnLambda1[i];
+    col.dLnDepth[i] = col.lnDepth[i + 1] - col.lnDepth[i];
   }
-  t.kappa = std::move(kappa);
-  t.lambda1 = std::move(lambda1);
-  t.depth = std::move(depth);
+  t.step.resize(n);
+  t.angle.resize(n);
+  for (G4int i = 0; i < n; ++i) {
+    t.step[i] = {t.range[i], col.dLnRange[i], kappa[i],  col.dLnKappa[i],
+                 lambda1[i], col.dLnLambda1[i], depth[i], col.dLnDepth[i]};
+    // the change to the next node (none at the last): v + f dv is v_i + f (v_i+1 - v_i)
+    auto d = [&](const std::vector<G4double>& v) { return i + 1 < n ? v[i + 1] - v[i] : 0.; };
+    AngleNode& a = t.angle[i];
+    a.a2 = col.a2[i];
+    a.dA2 = d(col.a2);
+    a.invWmax = col.invWmax[i];
+    a.dInvWmax = d(col.invWmax);
+    a.hard = col.hard[i];
+    a.dHard = d(col.hard);
+    a.hardRate = col.hardRate[i];
+    a.dHardRate = d(col.hardRate);
+    a.softShare = col.softShare[i];
+    a.dSoftShare = d(col.softShare);
+    a.moment = col.moment[i];
+    a.dMoment = d(col.moment);
+    a.mottMax = col.mottMax[i];
+    a.dMottMax = d(col.mottMax);
+    a.mottSplitW = col.mottSplitW[i];
+    a.mottLow = col.mottLow[i];
+  }
 }
 
 const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
@@ -485,7 +515,7 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   const G4double rest = r - trueLength;
   // below the grid (range ~ sqrt(E) there) the local lambda1 will do
   if (rest <= t.range[0] || (l.i == 0 && l.f <= 0.)) {
-    return trueLength / LogLog(t.lambda1, t.dLnLambda1, l);
+    return trueLength / Lambda1(t, l);
   }
   // the end energy's place on the grid, by the same log-log interpolation that gave r, so that
   // a step of no length has K = 0 (steps are short against the range: walk down from the node)
@@ -494,39 +524,51 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   const std::size_t last = t.range.size() - 2;
   while (j < last && t.range[j + 1] <= rest) ++j;
   const Loc end{j, std::clamp((G4FastLog(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
-  const G4double k = kE - LogLog(t.kappa, t.dLnKappa, end);
+  const G4double k = kE - Kappa(t, end);
   // tiny steps: the difference of the integral loses precision, use the local value
   if (k > 0. && trueLength > 1e-4 * r) {
     if (endLoc != nullptr) *endLoc = end;
     return k;
   }
-  return trueLength / LogLog(t.lambda1, t.dLnLambda1, l);
+  return trueLength / Lambda1(t, l);
 }
 
 G4double G4VMscProcess::Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
                               G4double trueLength, G4double& k) const {
   Loc end;
   k = K(t, l, r, kE, trueLength, &end);
-  if (trueLength >= r) return LogLog(t.depth, t.dLnDepth, l);  // to rest
+  if (trueLength >= r) return DepthToRest(t, l);  // to rest
   const G4double x = trueLength / lambda1;
   if (end.i == kNoLoc) return MeanDepthCubic(trueLength, x, x, k);  // lambda1 held
   if (k < kCubicDepthMaxK) {
-    return MeanDepthCubic(trueLength, x, trueLength / LogLog(t.lambda1, t.dLnLambda1, end), k);
+    return MeanDepthCubic(trueLength, x, trueLength / Lambda1(t, end), k);
   }
   // a long step: the depth to rest from here less the part beyond the end point, which starts
   // there with <cos theta> = e^-K
-  const G4double z0 = LogLog(t.depth, t.dLnDepth, l);
-  return std::clamp(z0 - G4FastExp(-k) * LogLog(t.depth, t.dLnDepth, end), 0., trueLength);
+  const G4double z0 = DepthToRest(t, l);
+  return std::clamp(z0 - G4FastExp(-k) * DepthToRest(t, end), 0., trueLength);
 }
 
 void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
                           const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng,
                           G4ThreeVector& shift, G4ThreeVector& dir1) const {
+  G4StreamEngine* stream = G4Random::detail::tStreamEngine;
+  if (stream != nullptr && stream == &rng) {
+    HingeWith(tab, l, k, t, depth, dir0, *stream, shift, dir1);
+  } else {
+    HingeWith(tab, l, k, t, depth, dir0, rng, shift, dir1);
+  }
+}
+
+template <class Engine>
+void G4VMscProcess::HingeWith(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
+                              const G4ThreeVector& dir0, Engine& rng, G4ThreeVector& shift,
+                              G4ThreeVector& dir1) const {
   // straight for a part tau t, then turned to the sampled direction, so that the depth reached
   // goes with the angle (an electron that hardly scattered went the full length); tau is spread
   // evenly about its mean, chosen so that <z> = tau + (1 - tau) e^-K is the Lewis depth (with
   // the energy loss the deflection gathers toward the end: the mean may pass one half)
-  dir1 = SampleDirection(tab, l, k, dir0, rng);
+  dir1 = SampleDirectionWith(tab, l, k, dir0, rng);
   const G4double f = depth / t;
   // (f - e^-K) / (1 - e^-K) from the one 1 - e^-K
   const G4double x = OneMinusExp(k);
@@ -542,7 +584,7 @@ G4double G4VMscProcess::GetTransportMeanFreePath(const G4Material* material,
   // a material outside the geometry gets its table here, never while tracking
   FindOrBuildTable(material);
   const Table* t = Find(material);
-  return t ? LogLog(t->lambda1, t->dLnLambda1, Locate(energy)) : DBL_MAX;
+  return t ? Lambda1(*t, Locate(energy)) : DBL_MAX;
 }
 
 G4double G4VMscProcess::GetTransportLengths(const G4Material* material, G4double energy,
@@ -551,7 +593,7 @@ G4double G4VMscProcess::GetTransportLengths(const G4Material* material, G4double
   const Table* t = Find(material);
   if (t == nullptr) return 0.;
   const Loc l = Locate(energy);
-  return K(*t, l, LogLog(t->range, t->dLnRange, l), LogLog(t->kappa, t->dLnKappa, l),
+  return K(*t, l, Range(*t, l), Kappa(*t, l),
            trueLength);
 }
 
@@ -562,8 +604,8 @@ G4double G4VMscProcess::GetMeanDepth(const G4Material* material, G4double energy
   if (t == nullptr) return trueLength;
   const Loc l = Locate(energy);
   G4double k = 0.;
-  return Depth(*t, l, LogLog(t->range, t->dLnRange, l), LogLog(t->kappa, t->dLnKappa, l),
-               LogLog(t->lambda1, t->dLnLambda1, l), trueLength, k);
+  return Depth(*t, l, Range(*t, l), Kappa(*t, l),
+               Lambda1(*t, l), trueLength, k);
 }
 
 void G4VMscProcess::SampleHinge(const G4Material* material, G4double energy, G4double trueLength,
@@ -577,8 +619,8 @@ void G4VMscProcess::SampleHinge(const G4Material* material, G4double energy, G4d
   const Loc l = Locate(energy);
   G4double k = 0.;
   const G4double depth =
-      Depth(*t, l, LogLog(t->range, t->dLnRange, l), LogLog(t->kappa, t->dLnKappa, l),
-            LogLog(t->lambda1, t->dLnLambda1, l), trueLength, k);
+      Depth(*t, l, Range(*t, l), Kappa(*t, l),
+            Lambda1(*t, l), trueLength, k);
   Hinge(*t, l, k, trueLength, depth, dir0, rng, shift, dir1);
 }
 
@@ -596,9 +638,9 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   }
   const Table& tab = *fTable;
   fLoc = Locate(e);
-  fRange = LogLog(tab.range, tab.dLnRange, fLoc);
-  fKappa = LogLog(tab.kappa, tab.dLnKappa, fLoc);
-  fLambda1 = LogLog(tab.lambda1, tab.dLnLambda1, fLoc);
+  fRange = Range(tab, fLoc);
+  fKappa = Kappa(tab, fLoc);
+  fLambda1 = Lambda1(tab, fLoc);
   fTrueLength = std::min(fTrueLength, fRange);
 
   // The safety handed in is a lower bound (the last one found, less the displacement since).
@@ -719,22 +761,31 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
 G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
                                              const G4ThreeVector& dir0,
                                              CLHEP::HepRandomEngine& rng) const {
+  G4StreamEngine* stream = G4Random::detail::tStreamEngine;
+  if (stream != nullptr && stream == &rng) return SampleDirectionWith(t, l, k, dir0, *stream);
+  return SampleDirectionWith(t, l, k, dir0, rng);
+}
+
+template <class Engine>
+G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double k,
+                                                 const G4ThreeVector& dir0, Engine& rng) const {
   // beyond a few transport lengths the direction has forgotten where it came from
   if (k > 5.) {
     const G4double u = rng.flat();  // the azimuth first, as the sequence always had it
     return Deflect(dir0, 2. * rng.flat() - 1., u);
   }
-  const G4double a2 = Lin(t.a2, l);
-  const G4double inv1 = Lin(t.invWmax, l);
+  const AngleNode& node = t.angle[l.i];
+  const G4double a2 = Lin(node.a2, node.dA2, l.f);
+  const G4double inv1 = Lin(node.invWmax, node.dInvWmax, l.f);
   // the largest R at the energy: the bound on the Mott ratio of the candidates
-  const G4double rMax = Lin(t.mottMax, l);
-  G4double nHard = k * Lin(t.hardRate, l);
-  G4double kSoft = k * Lin(t.softShare, l);
+  const G4double rMax = Lin(node.mottMax, node.dMottMax, l.f);
+  G4double nHard = k * Lin(node.hardRate, node.dHardRate, l.f);
+  G4double kSoft = k * Lin(node.softShare, node.dSoftShare, l.f);
   // keep w between 0 and wMax whatever the interpolation does: 1/(wc + 2a) <= 1/(2a)
-  G4double inv0 = std::min(inv1 + Lin(t.hard, l), 1. / a2);
+  G4double inv0 = std::min(inv1 + Lin(node.hard, node.dHard, l.f), 1. / a2);
   if (nHard * rMax > kMaxHard) {
     // a long step: raise the cut so that about kMaxHard candidates are drawn
-    const G4double moment = Lin(t.moment, l);
+    const G4double moment = Lin(node.moment, node.dMoment, l.f);
     inv0 = std::min(inv1 + kMaxHard * moment / (k * rMax), 1. / a2);
     const G4double wc = 1. / inv0 - a2;
     G4double soft = std::log1p(wc / a2) - wc / (wc + a2);
@@ -766,8 +817,8 @@ G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
   // tail), as many per unit of y as the bound on R there: e-/e+ take mLow below the node's
   // split angle, rMax above (so that R / bound, the chance to keep one, is as for rMax alone
   // wherever R exceeds mLow).
-  const G4double mLow = std::min(t.mottLow[l.i], rMax);
-  const G4double ySplit = std::clamp(1. / (t.mottSplitW[l.i] + a2), inv1, inv0);
+  const G4double mLow = std::min(node.mottLow, rMax);
+  const G4double ySplit = std::clamp(1. / (node.mottSplitW + a2), inv1, inv0);
   const G4double lenLow = inv0 - ySplit;
   const G4double weightLow = mLow * lenLow;
   const G4double weight = weightLow + rMax * (ySplit - inv1);

@@ -91,35 +91,36 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
  private:
   // Per material, on the shared log energy grid. Quantities that vary as powers of the energy
   // are kept as logarithms with the slope to the next node, so a lookup is one exp; the
-  // sampling constants of the angular distribution are smooth and interpolated linearly.
+  // sampling constants of the angular distribution are smooth and interpolated linearly. What a
+  // step reads at one node sits together (one or two cache lines), each with its change to the
+  // next node.
+  struct alignas(64) StepNode {
+    G4double range, dLnRange;      // CSDA range from the grid's low end [mm], ln step to the next
+    G4double kappa, dLnKappa;      // integral dE / (lambda1 dE/dx) from the low end, ln step
+    G4double lambda1, dLnLambda1;  // transport mean free path [mm], ln step
+    G4double depth, dLnDepth;      // mean depth reached to rest [mm], ln step
+  };
+  struct alignas(64) AngleNode {
+    G4double a2, dA2;                // twice the effective screening parameter
+    G4double invWmax, dInvWmax;      // 1 / (wMax + 2a), wMax the nuclear-size limit of w
+    G4double hard, dHard;            // 1/(wc + 2a) - 1/(wMax + 2a): hard part of sigma / c
+    G4double hardRate, dHardRate;    // hard collisions per transport length
+    G4double softShare, dSoftShare;  // share of the first moment carried by soft collisions
+    G4double moment, dMoment;        // first moment of w per c: sigma1 / c (with the Mott ratio)
+    G4double mottMax, dMottMax;      // largest R at the energy (1 without the ratio)
+    // e-/e+: the candidates below mottSplitW are drawn under the bound mottLow on R (most fall
+    // there, where R is near 1), those above it under mottMax: fewer rejections
+    G4double mottSplitW, mottLow;
+  };
   struct Table {
     const G4Material* material = nullptr;
     std::vector<G4double> range;       // CSDA range from the grid's low end [mm]
-    std::vector<G4double> lnRange;     // ln(range / mm), its step to the next node and inverse
-    std::vector<G4double> dLnRange;
+    std::vector<G4double> lnRange;     // ln(range / mm) and the inverse of its step to the next
     std::vector<G4double> invDLnRange;
-    std::vector<G4double> lnKappa;     // ln of the integral dE / (lambda1 dE/dx) from the low end
-    std::vector<G4double> dLnKappa;
-    std::vector<G4double> lnLambda1;   // ln(lambda1 / mm) and its step
-    std::vector<G4double> dLnLambda1;
-    std::vector<G4double> lnDepth;     // ln of the mean depth reached to rest [mm] and its step
-    std::vector<G4double> dLnDepth;
-    std::vector<G4double> kappa;       // kappa, lambda1 [mm] and the depth to rest [mm] themselves
-    std::vector<G4double> lambda1;
-    std::vector<G4double> depth;
-    std::vector<G4double> a2;          // twice the effective screening parameter
-    std::vector<G4double> invWmax;     // 1 / (wMax + 2a), wMax the nuclear-size limit of w
-    std::vector<G4double> hard;        // 1/(wc + 2a) - 1/(wMax + 2a): hard part of sigma / c
-    std::vector<G4double> hardRate;    // hard collisions per transport length
-    std::vector<G4double> softShare;   // share of the first moment carried by soft collisions
-    std::vector<G4double> moment;      // first moment of w per c: sigma1 / c (with the Mott ratio)
-    std::vector<G4double> mottMax;     // largest R at the energy (1 without the ratio)
+    std::vector<StepNode> step;
+    std::vector<AngleNode> angle;
     std::vector<G4double> mottShape;   // e-/e+: R at s = j / kPoints, j = 0..kPoints, per node
     std::vector<G4double> mottExcess;  // e-/e+: the moment R adds below s_j, per node
-    // e-/e+: the candidates below wSplit are drawn under the bound mottLow on R (most fall
-    // there, where R is near 1), those above it under mottMax: fewer rejections
-    std::vector<G4double> mottSplitW;
-    std::vector<G4double> mottLow;
   };
   // Place of an energy on the grid: node and fraction to the next.
   struct Loc {
@@ -129,13 +130,26 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   Loc Locate(G4double energy) const;
   // v at the node times e^(f dLnV): within one grid step the exponent is small, its series
   // short (dLnV is at most about 0.2, the range's at the lowest energies)
-  static G4double LogLog(const std::vector<G4double>& v, const std::vector<G4double>& dLnV,
-                         Loc l) {
-    const G4double y = l.f * dLnV[l.i];
-    return v[l.i] * (std::abs(y) <= 0.125 ? G4ExpOfSmall(y) : G4FastExp(y));
+  static G4double LogLog(G4double v, G4double dLnV, G4double f) {
+    const G4double y = f * dLnV;
+    return v * (std::abs(y) <= 0.125 ? G4ExpOfSmall(y) : G4FastExp(y));
   }
-  static G4double Lin(const std::vector<G4double>& v, Loc l) {
-    return v[l.i] + l.f * (v[l.i + 1] - v[l.i]);
+  static G4double Lin(G4double v, G4double dV, G4double f) { return v + f * dV; }
+  static G4double Lambda1(const Table& t, Loc l) {
+    const StepNode& n = t.step[l.i];
+    return LogLog(n.lambda1, n.dLnLambda1, l.f);
+  }
+  static G4double Range(const Table& t, Loc l) {
+    const StepNode& n = t.step[l.i];
+    return LogLog(n.range, n.dLnRange, l.f);
+  }
+  static G4double Kappa(const Table& t, Loc l) {
+    const StepNode& n = t.step[l.i];
+    return LogLog(n.kappa, n.dLnKappa, l.f);
+  }
+  static G4double DepthToRest(const Table& t, Loc l) {
+    const StepNode& n = t.step[l.i];
+    return LogLog(n.depth, n.dLnDepth, l.f);
   }
   static constexpr std::size_t kNoLoc = static_cast<std::size_t>(-1);
   // Transport lengths K over a true path t from the place l (range r, kappa kE there); endLoc,
@@ -157,6 +171,15 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   // Direction after a step of k transport lengths (mixed soft / hard collision scheme).
   G4ThreeVector SampleDirection(const Table& t, Loc l, G4double k, const G4ThreeVector& dir0,
                                 CLHEP::HepRandomEngine& rng) const;
+  // The same, drawing from an engine of a known type (a worker's stream engine: no virtual
+  // call per uniform, its state kept in registers through the collisions).
+  template <class Engine>
+  G4ThreeVector SampleDirectionWith(const Table& t, Loc l, G4double k, const G4ThreeVector& dir0,
+                                    Engine& rng) const;
+  template <class Engine>
+  void HingeWith(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
+                 const G4ThreeVector& dir0, Engine& rng, G4ThreeVector& shift,
+                 G4ThreeVector& dir1) const;
 
   G4bool fBoundaryLimit;        // e-/e+: limit the step near volume boundaries
   const G4ParticleDefinition* fParticle = nullptr;  // the tables' particle
