@@ -150,8 +150,11 @@ G4double OneMinusExp(G4double k) { return k > 0.125 ? 1. - G4FastExp(-k) : -G4Ex
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 template <class Engine>
 G4int SamplePoissonByProducts(G4double m, Engine& rng) {
-  const G4double limit = G4FastExp(-m);
   G4double p = rng.flat();
+  // e^-m >= 1 - m: a first uniform below 1 - m (less a margin for the rounding of both sides)
+  // is below e^-m, none collided, and the exp is not needed (most hadron steps)
+  if (p <= 1. - m - 1e-14) return 0;
+  const G4double limit = G4FastExp(-m);
   G4int n = 0;
   while (p > limit) {
     p *= rng.flat();
@@ -513,8 +516,9 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   if (endLoc != nullptr) endLoc->i = kNoLoc;
   if (trueLength >= r) return kE;
   const G4double rest = r - trueLength;
-  // below the grid (range ~ sqrt(E) there) the local lambda1 will do
-  if (rest <= t.range[0] || (l.i == 0 && l.f <= 0.)) {
+  // below the grid (range ~ sqrt(E) there) the local lambda1 will do, and for tiny steps (the
+  // difference of the integral would lose precision)
+  if (rest <= t.range[0] || (l.i == 0 && l.f <= 0.) || !(trueLength > 1e-4 * r)) {
     return trueLength / Lambda1(t, l);
   }
   // the end energy's place on the grid, by the same log-log interpolation that gave r, so that
@@ -525,8 +529,7 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   while (j < last && t.range[j + 1] <= rest) ++j;
   const Loc end{j, std::clamp((G4FastLog(rest) - t.lnRange[j]) * t.invDLnRange[j], 0., 1.)};
   const G4double k = kE - Kappa(t, end);
-  // tiny steps: the difference of the integral loses precision, use the local value
-  if (k > 0. && trueLength > 1e-4 * r) {
+  if (k > 0.) {
     if (endLoc != nullptr) *endLoc = end;
     return k;
   }
