@@ -70,8 +70,15 @@ G4double G4VEmChargedLossProcess::RestrictedLoss(const G4EmLossMaterial& mat, G4
   return loss;
 }
 
+void G4VEmChargedLossProcess::StartTracking(G4Track* track)
+{
+  G4VContinuousDiscreteProcess::StartTracking(track);
+  fRangeAt = RangeAt();
+}
+
 void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& particle)
 {
+  fRangeAt = RangeAt();
   fKind = G4EmChargedLoss::Classify(particle);
   fMass = particle.GetPDGMass();
   fCharge = particle.GetPDGCharge() / CLHEP::eplus;
@@ -242,6 +249,22 @@ G4double G4VEmChargedLossProcess::GetMeanFreePath(const G4Track& track, G4double
   return xs > 0. ? 1. / xs : DBL_MAX;
 }
 
+G4double G4VEmChargedLossProcess::PostStepGetPhysicalInteractionLength(
+    const G4Track& track, G4double, G4ForceCondition* condition)
+{
+  if (theNumberOfInteractionLengthLeft < 0.) ResetNumberOfInteractionLengthLeft();
+  *condition = NotForced;
+  G4double mfp = DBL_MAX;
+  if (const CoupleTable* t = Table(track.GetMaterialCutsCouple())) {
+    const G4double xs = Interpolate(t->lambda, track.GetKineticEnergy());
+    if (xs > 0.) mfp = 1. / xs;
+  }
+  currentInteractionLength = mfp;
+  // no limit where the process cannot act (no mean free path)
+  if (mfp <= 0. || mfp >= DBL_MAX) return DBL_MAX;
+  return theNumberOfInteractionLengthLeft * mfp;
+}
+
 G4double G4VEmChargedLossProcess::FinalRange() const
 {
   return fKind == G4EmLossKind::kElectron || fKind == G4EmLossKind::kPositron
@@ -258,7 +281,11 @@ G4double G4VEmChargedLossProcess::GetContinuousStepLimit(const G4Track& track, G
                                                          G4double, G4double&)
 {
   if (!fCarriesLoss) return DBL_MAX;
-  const G4double range = GetRange(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
+  const CoupleTable* t = Table(track.GetMaterialCutsCouple());
+  if (t == nullptr) return DBL_MAX;
+  const G4double e = track.GetKineticEnergy();
+  const G4double range = RangeIn(*t, e);
+  fRangeAt = RangeAt{t, e, range};
   if (range >= DBL_MAX) return DBL_MAX;
   const G4double finalRange = FinalRange();
   if (range <= finalRange) return range;
@@ -279,19 +306,21 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
 {
   // the loss of a process that carries none is in the ionisation's: no change to fill or apply
   if (!fCarriesLoss) return nullptr;
-  aParticleChange.Initialize(track);
+  G4ParticleChangeForLoss& change = fAlong.change;
+  change.InitializeForAlongStep(track);
   const CoupleTable* t = Table(track.GetMaterialCutsCouple());
-  if (t == nullptr) return &aParticleChange;
+  if (t == nullptr) return &change;
   const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
   const G4double s = step.GetStepLength();
-  const G4double range = RangeIn(*t, e);
+  const G4double range =
+      t == fRangeAt.table && e == fRangeAt.energy ? fRangeAt.range : RangeIn(*t, e);
   const G4TrackStatus stopped =
       fKind == G4EmLossKind::kPositron ? fStopButAlive : fStopAndKill;
   if (s >= range || StopsIn(*t, e)) {
-    aParticleChange.ProposeEnergy(0.);
-    aParticleChange.ProposeLocalEnergyDeposit(e);
-    aParticleChange.ProposeTrackStatus(stopped);
-    return &aParticleChange;
+    change.ProposeEnergy(0.);
+    change.ProposeLocalEnergyDeposit(e);
+    change.ProposeTrackStatus(stopped);
+    return &change;
   }
   G4double mean = (s < 0.01 * range) ? s * DEDXIn(*t, e) : e - EnergyIn(*t, range - s);
   mean = std::clamp(mean, 0., e);
@@ -315,14 +344,14 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
   }
   const G4double left = e - loss;
   if (StopsIn(*t, left)) {
-    aParticleChange.ProposeEnergy(0.);
-    aParticleChange.ProposeLocalEnergyDeposit(e);
-    aParticleChange.ProposeTrackStatus(stopped);
-    return &aParticleChange;
+    change.ProposeEnergy(0.);
+    change.ProposeLocalEnergyDeposit(e);
+    change.ProposeTrackStatus(stopped);
+    return &change;
   }
-  aParticleChange.ProposeEnergy(left);
-  aParticleChange.ProposeLocalEnergyDeposit(loss);
-  return &aParticleChange;
+  change.ProposeEnergy(left);
+  change.ProposeLocalEnergyDeposit(loss);
+  return &change;
 }
 
 G4double G4VEmChargedLossProcess::SampleGamma(G4double shape, G4double mean)

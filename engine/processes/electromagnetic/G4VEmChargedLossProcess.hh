@@ -17,6 +17,7 @@
 
 #include "G4EmChargedLoss.hh"
 #include "G4EmLossMaterial.hh"
+#include "G4ParticleChangeForLoss.hh"
 #include "G4SharedTables.hh"
 #include "G4VContinuousDiscreteProcess.hh"
 
@@ -29,6 +30,10 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
 
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
   G4bool CanBuildTablesConcurrently() const override { return true; }
+  void StartTracking(G4Track* track) override;
+  // The helper base's proposal with the mean free path looked up in line (no further call).
+  G4double PostStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
+                                                G4ForceCondition* condition) final;
   G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
                                                  G4double currentMinimumStep,
                                                  G4double& currentSafety,
@@ -100,7 +105,25 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   G4double RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
                           const std::vector<G4double>& cuts) const;
 
+  // The along-step change: energy, deposit and status only. A copy of the process (a worker's)
+  // gets a fresh one.
+  struct AlongChange {
+    AlongChange() = default;
+    AlongChange(const AlongChange&) {}
+    AlongChange& operator=(const AlongChange&) = delete;
+    G4ParticleChangeForLoss change;
+  };
+  // The residual range the step's proposal found at the pre-step energy, for the along-step
+  // action of the same step (the same table and energy give the same value).
+  struct RangeAt {
+    const CoupleTable* table = nullptr;
+    G4double energy = -1.;  // [MeV]
+    G4double range = 0.;    // [mm]
+  };
+
   G4bool fCarriesLoss;
+  AlongChange fAlong;
+  RangeAt fRangeAt;
   G4double fDRoverRange = 0.2;
   G4double fFinalRange = 1.;  // [mm]
   std::vector<G4double> fEnergies;
