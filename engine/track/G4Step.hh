@@ -59,6 +59,16 @@ class G4Step {
 
   // Pre- and post-step points from the track (start of a step).
   void InitializeStep(G4Track* track);
+  // The next step of the same track: the post-step point the track was updated from becomes
+  // the pre-step point (and stays the post-step point until the step changes it). The same
+  // values as InitializeStep, for a track that only the step's particle changes moved.
+  void InitializeNextStep() {
+    fStepLength = 0.0;
+    fTotalEnergyDeposit = 0.0;
+    fNonIonizingEnergyDeposit = 0.0;
+    fSecondary.clear();
+    fPreStepPoint = fPostStepPoint;
+  }
   // The track takes the post-step state.
   void UpdateTrack();
   // The post-step point becomes the next pre-step point.

@@ -91,6 +91,7 @@ G4bool G4SteppingManager::SetInitialStep(G4Track* track) {
   fSafety = 0.0;
   fZeroSteps = 0;
   fStepStatus = fUndefined;
+  fFirstStep = true;
   track->SetStep(fStep);
   fManager = track->GetDefinition()->GetProcessManager();
   GetProcessVectors();
@@ -127,7 +128,13 @@ void G4SteppingManager::EndTracking() {
 
 G4StepStatus G4SteppingManager::Stepping() {
   fTrack->IncrementCurrentStepNumber();
-  fStep->InitializeStep(fTrack);
+  if (fFirstStep) {
+    fStep->InitializeStep(fTrack);
+    fFirstStep = false;
+  } else {
+    // the track holds what the last step's post-step point holds
+    fStep->InitializeNextStep();
+  }
   fSelectedPostStep = nullptr;
   fSelectedAtRest = nullptr;
 
