@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 class ExactSum {
   // A compiler extension (GCC, Clang); __extension__ keeps -Wpedantic quiet about it.
@@ -23,29 +22,20 @@ class ExactSum {
   explicit ExactSum(double x) { add(x); }
 
   void add(double x) {
-    // The IEEE 754 fields read directly: frexp and ldexp here were most of a dose step's cost.
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0x7ff || biased > kMaxBiasedExponent) {  // not finite, or too large
+    // |x| 2^64 truncated, as the integer part of |x| and 64 bits of its fraction: for |x| < 2^62
+    // both conversions are exact (the fraction's subtraction is exact, its scaling by 2^64 too),
+    // so this is the term's fixed point to the last bit, with what lies below 2^-64 dropped.
+    const double magnitudeX = std::fabs(x);
+    if (!(magnitudeX < 0x1p62)) {  // not finite, or too large
       outside += x;
       return;
     }
-    // Zero, or a subnormal: far below 2^-64 of the unit, dropped as the range says.
-    if (biased == 0) return;
-    // x = mantissa 2^(biased - 1075) with the leading bit restored, so 2^(biased - 1075 + 64)
-    // of the fixed point's unit.
-    mantissa |= std::uint64_t{1} << 52;
-    const int shift = biased - 1075 + kFractionBits;
-    UInt128 magnitude = mantissa;
-    if (shift >= 0) {
-      magnitude <<= shift;
-    } else {
-      magnitude = -shift >= 128 ? 0 : magnitude >> -shift;
-    }
-    const auto term = static_cast<Int128>(magnitude);
-    fixed += (bits >> 63) != 0 ? -term : term;
+    const auto whole = static_cast<std::int64_t>(magnitudeX);
+    const double fraction = (magnitudeX - static_cast<double>(whole)) * 0x1p64;  // below 2^64
+    const auto low = static_cast<std::uint64_t>(fraction);
+    const auto term =
+        static_cast<Int128>((static_cast<UInt128>(static_cast<std::uint64_t>(whole)) << 64) | low);
+    fixed += std::signbit(x) ? -term : term;
   }
 
   void add(const ExactSum& other) {
@@ -71,8 +61,6 @@ class ExactSum {
 
  private:
   static constexpr int kFractionBits = 64;
-  // Largest biased IEEE exponent whose terms the fixed point holds: |x| < 2^62.
-  static constexpr int kMaxBiasedExponent = 62 + 1022;
 
   Int128 fixed = 0;      // [2^-64 of the unit]
   double outside = 0.0;  // terms the fixed point cannot hold
