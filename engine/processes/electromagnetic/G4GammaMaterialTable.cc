@@ -35,6 +35,11 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
     }
     fTotal[j] = sum;
   }
+  // the interpolation is zero in every interval below the last zero node but one (an energy
+  // just under a node may round into the interval above it)
+  std::size_t zeros = 0;
+  while (zeros < nPoints && fTotal[zeros] == 0.) ++zeros;
+  fZeroBelow = zeros >= 2 ? std::exp(fLogEmin + dlog * static_cast<G4double>(zeros - 2)) : 0.;
   fLogTotal.resize(nPoints);
   for (std::size_t j = 0; j < nPoints; ++j) {
     fLogTotal[j] = fTotal[j] > 0. ? std::log(fTotal[j]) : 0.;

@@ -31,6 +31,8 @@ class G4GammaMaterialTable {
   // each photon process's table once.
   G4double GetValue(G4double energy) const
   {
+    // below a threshold (pair production) the answer is known without the look-up
+    if (energy < fZeroBelow) return 0.;
     std::size_t i;
     G4double f;
     if (!Locate(energy, i, f)) return 0.;
@@ -71,6 +73,7 @@ class G4GammaMaterialTable {
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;      // bins per unit ln E
   std::size_t fLastBin = 0;    // index of the last interval
+  G4double fZeroBelow = 0.;    // [MeV] below it both ends of every interval are zero
   std::vector<G4double> fTotal;                 // [1/mm] per grid point
   std::vector<G4double> fLogTotal;              // ln fTotal where positive, else 0
   std::vector<std::vector<G4double>> fPartial;  // [element][point] [1/mm], only if > 1 element
