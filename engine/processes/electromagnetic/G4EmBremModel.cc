@@ -1,6 +1,7 @@
 #include "G4EmBremModel.hh"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -301,18 +302,28 @@ constexpr G4int kPerPiece = 2;  // intervals scanned on each part of v
 constexpr G4int kScan = kMajorantPieces * kPerPiece;
 constexpr G4int kTipPoints = 12;
 
-// The largest k dsigma/dk on each part of v at one electron energy T > cut.
-void ScanPieces(const Kernel& atom, G4double cut, G4double T, G4double* most)
+// The largest k dsigma/dk on each part of v at one electron energy T > cut, and the smallest on
+// the part's three scan points.
+void ScanPieces(const Kernel& atom, G4double cut, G4double T, G4double* most, G4double* least)
 {
   const Kernel q = MakeKernel(atom, T);
   const G4double lr = std::log(T / cut);
-  for (G4int p = 0; p < kMajorantPieces; ++p) most[p] = 0.;
+  for (G4int p = 0; p < kMajorantPieces; ++p) {
+    most[p] = 0.;
+    least[p] = DBL_MAX;
+  }
   for (G4int l = 0; l <= kScan; ++l) {
     const G4double k = std::min(cut * std::exp(lr * l / kScan), T * (1. - 1.e-9));
     const G4double f = Evaluate(q, k);
     // a part's ends belong to it
-    if (l < kScan) most[l / kPerPiece] = std::max(most[l / kPerPiece], f);
-    if (l > 0) most[(l - 1) / kPerPiece] = std::max(most[(l - 1) / kPerPiece], f);
+    if (l < kScan) {
+      most[l / kPerPiece] = std::max(most[l / kPerPiece], f);
+      least[l / kPerPiece] = std::min(least[l / kPerPiece], f);
+    }
+    if (l > 0) {
+      most[(l - 1) / kPerPiece] = std::max(most[(l - 1) / kPerPiece], f);
+      least[(l - 1) / kPerPiece] = std::min(least[(l - 1) / kPerPiece], f);
+    }
   }
   // towards the tip k -> T, halving the distance
   for (G4int l = 1; l <= kTipPoints && lr > 0.; ++l) {
@@ -320,7 +331,9 @@ void ScanPieces(const Kernel& atom, G4double cut, G4double T, G4double* most)
     if (k <= cut) continue;
     const G4int piece =
         std::min(G4int(std::log(k / cut) / lr * kMajorantPieces), kMajorantPieces - 1);
-    most[piece] = std::max(most[piece], Evaluate(q, k));
+    const G4double f = Evaluate(q, k);
+    most[piece] = std::max(most[piece], f);
+    least[piece] = std::min(least[piece], f);
   }
 }
 
@@ -339,9 +352,10 @@ Majorant MakeMajorant(G4int Z, G4double cut)
   constexpr std::size_t np = kMajorantPieces;
   m.bound.assign(std::size_t(cells) * np, 0.);
   m.share.assign(std::size_t(cells) * np, 0.);
+  m.floor.assign(std::size_t(cells) * np, 0.);
   // a cell's upper energy is the next one's lower: scanned once for both
   G4double lastT = -1.;
-  G4double atLast[kMajorantPieces] = {};
+  G4double atLast[kMajorantPieces] = {}, leastLast[kMajorantPieces] = {};
   for (G4int i = 0; i < cells; ++i) {
     const G4double lo = kMajorantLow * std::exp(i / kMajorantCellsPerLog);
     const G4double hi = std::min(kMajorantLow * std::exp((i + 1) / kMajorantCellsPerLog),
@@ -349,19 +363,33 @@ Majorant MakeMajorant(G4int Z, G4double cut)
     if (hi <= cut) continue;
     const G4double t0 = std::max(lo, cut);
     G4double* most = &m.bound[std::size_t(i) * np];
-    G4double at[kMajorantPieces];
+    G4double* floor = &m.floor[std::size_t(i) * np];
+    for (std::size_t p = 0; p < np; ++p) floor[p] = DBL_MAX;
+    G4double at[kMajorantPieces], atLeast[kMajorantPieces];
     for (G4int j = 0; j <= 2; ++j) {
       const G4double T = j == 0 ? t0 : j == 1 ? t0 * std::sqrt(hi / t0) : hi;
       if (T == lastT) {
-        for (std::size_t p = 0; p < np; ++p) at[p] = atLast[p];
+        for (std::size_t p = 0; p < np; ++p) {
+          at[p] = atLast[p];
+          atLeast[p] = leastLast[p];
+        }
       } else {
-        ScanPieces(m.atom, cut, T, at);
+        ScanPieces(m.atom, cut, T, at, atLeast);
       }
-      for (std::size_t p = 0; p < np; ++p) most[p] = std::max(most[p], at[p]);
+      for (std::size_t p = 0; p < np; ++p) {
+        most[p] = std::max(most[p], at[p]);
+        floor[p] = std::min(floor[p], atLeast[p]);
+      }
     }
     lastT = hi;
-    for (std::size_t p = 0; p < np; ++p) atLast[p] = at[p];
+    for (std::size_t p = 0; p < np; ++p) {
+      atLast[p] = at[p];
+      leastLast[p] = atLeast[p];
+    }
     for (std::size_t p = 0; p < np; ++p) most[p] *= 1.1;
+    // 5% below the scan's least on each part but the last, where the spectrum may fall to
+    // zero at the tip between the points (above 2 MeV the high-energy form does)
+    for (std::size_t p = 0; p < np; ++p) floor[p] = p + 1 < np ? 0.95 * floor[p] : 0.;
     MakeShares(m, std::size_t(i));
   }
   return m;
@@ -379,6 +407,17 @@ void MakeShares(Majorant& m, std::size_t cell)
     share[p] = sum > 0. ? run / sum : G4double(p + 1) / kMajorantPieces;
   }
   share[kMajorantPieces - 1] = 1.;
+}
+
+G4double FloorAt(const Majorant& m, G4double T, G4double k)
+{
+  if (T >= kSamplingHighJoin || m.cut >= T) return 0.;
+  const G4double x = std::log(T / kMajorantLow) * kMajorantCellsPerLog;
+  const std::size_t cell = x > 0. ? std::size_t(x) : 0;
+  if (cell * kMajorantPieces >= m.floor.size()) return 0.;
+  const G4double v = std::log(k / m.cut) / std::log(T / m.cut);
+  const G4int piece = std::clamp(G4int(v * kMajorantPieces), 0, kMajorantPieces - 1);
+  return m.floor[cell * kMajorantPieces + std::size_t(piece)];
 }
 
 G4double MajorantAt(const Majorant& m, G4double T, G4double k)

@@ -80,6 +80,9 @@ struct Majorant {
   std::vector<G4double> bound;
   // per cell, the running sum of the parts' bounds over their sum (the last is 1)
   std::vector<G4double> share;
+  // per cell and part, a value the cross section stays above there [mm2] (0: none known): a
+  // candidate whose uniform puts it below is kept without the cross section being evaluated
+  std::vector<G4double> floor;
   G4int raised = 0;             // candidates that were found above their part's bound
 };
 Majorant MakeMajorant(G4int Z, G4double cut);
@@ -90,6 +93,8 @@ constexpr G4double kMajorantCellsPerLog = 20. / 2.302585092994045684;
 constexpr G4double kSamplingHighJoin = 50.;  // [MeV] Tsai's form alone from here
 // The bound the sampler uses at (T, k), for cut < k < T.
 G4double MajorantAt(const Majorant& m, G4double T, G4double k);
+// The floor the sampler uses there (0 where it has none).
+G4double FloorAt(const Majorant& m, G4double T, G4double k);
 // The cell's shares made again from its bounds (after one was raised).
 void MakeShares(Majorant& m, std::size_t cell);
 
@@ -121,12 +126,15 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
     const G4double x = (logT - kLogLow) * kMajorantCellsPerLog;
     cell = std::min(x > 0. ? std::size_t(x) : 0, cells);
   }
-  const Kernel q = MakeKernel(m.atom, T, logT);
+  // the kernel only once a candidate needs the cross section
+  Kernel q;
+  G4bool made = false;
   const G4double lr = logT - m.logCut;
   for (G4int tries = 0; tries < 1000; ++tries) {
     // the part of v in proportion to its bound, then v uniform in it (from the same number)
     G4double v = u();
     G4double* bound = &m.high;
+    G4double floor = 0.;
     if (cell < cells) {
       const G4double* share = &m.share[cell * kMajorantPieces];
       G4int j = 0;
@@ -136,15 +144,24 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
       const G4double w = width > 0. ? std::clamp((v - below) / width, 0., 1.) : 0.5;
       v = (j + w) * (1. / kMajorantPieces);
       bound = &m.bound[cell * kMajorantPieces + std::size_t(j)];
+      floor = m.floor[cell * kMajorantPieces + std::size_t(j)];
     }
     const G4double k = cut * G4FastExp(lr * v);
+    // kept whatever the cross section is above the floor: the decision of the test below
+    // (floor <= 0.87 bound, so also after a raise), without the evaluation
+    const G4double w = u();
+    if (w * *bound <= floor) return k;
+    if (!made) {
+      q = MakeKernel(m.atom, T, logT);
+      made = true;
+    }
     const G4double f = Evaluate(q, k);
     if (f > *bound) {
       *bound = 1.1 * f;
       ++m.raised;
       if (cell < cells) MakeShares(m, cell);
     }
-    if (u() * *bound <= f) return k;
+    if (w * *bound <= f) return k;
   }
   return cut;
 }

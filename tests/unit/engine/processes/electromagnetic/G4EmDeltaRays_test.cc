@@ -131,6 +131,39 @@ TEST(G4EmBrem, MajorantBoundsTheSpectrum)
   }
 }
 
+// The sampler keeps a candidate below its part's floor without evaluating the cross section, so
+// the floor must lie below the cross section everywhere: checked on a scan finer than the one it
+// was made from (in T and in k, up to the tip), at the cuts and atoms of the majorant's test.
+// The floor is also to be worth having: on most of the spectrum it is over half the bound.
+TEST(G4EmBrem, FloorStaysBelowTheSpectrum)
+{
+  for (const G4int Z : {1, 4, 6, 13, 29, 50, 82, 92}) {
+    for (const G4double cut : {0.001, 0.01, 0.1, 1.}) {
+      const G4EmBrem::Majorant m = G4EmBrem::MakeMajorant(Z, cut);
+      G4double worst = DBL_MAX;
+      G4int points = 0, useful = 0;
+      for (G4double lt = std::log(cut) + 1.e-4; lt < std::log(G4EmBrem::kSamplingHighJoin);
+           lt += 0.017) {
+        const G4double T = std::exp(lt);
+        const G4double lr = std::log(T / cut);
+        const G4int n = 120;
+        for (G4int l = 0; l <= n + 30; ++l) {
+          const G4double k = l <= n ? cut * std::exp(lr * l / n) * (1. + 1.e-12)
+                                    : T * (1. - std::ldexp(1., -(l - n)) * 0.7);
+          if (k <= cut || k >= T) continue;
+          const G4double floor = G4EmBrem::FloorAt(m, T, k);
+          if (floor <= 0.) continue;
+          worst = std::min(worst, G4EmBrem::ScaledDifferentialXS(Z, T, k) / floor);
+          ++points;
+          if (floor > 0.5 * G4EmBrem::MajorantAt(m, T, k)) ++useful;
+        }
+      }
+      EXPECT_GE(worst, 1.) << "Z " << Z << " cut " << cut;
+      EXPECT_GT(useful, points / 2) << "Z " << Z << " cut " << cut;
+    }
+  }
+}
+
 // Unrestricted minus restricted loss is the energy carried by transfers above the cut:
 // int_cut^tmax e dsigma = cut sigma(cut) + int_cut^tmax sigma(e) de (by parts).
 G4double LossAboveCut(const std::function<G4double(G4double)>& above, G4double cut,
