@@ -6,7 +6,6 @@
 #include <iterator>
 #include <utility>
 
-#include "G4Azimuth.hh"
 #include "G4EmChargedLoss.hh"
 #include "G4EmMottRatio.hh"
 #include "G4EmLossMaterial.hh"
@@ -121,24 +120,59 @@ constexpr G4double kFacRange = 0.04;
 constexpr G4double kFacLambda = 0.03;
 constexpr G4double kMaxKNearBoundary = 0.5;
 
+// cos and sin of 2 pi u for u in [0, 1]: the nearest of 128 points of the circle from a table,
+// turned by the rest delta (|delta| <= pi / 128) with its Taylor series to delta^7 (sine) and
+// delta^6 (cosine), whose remainders are below 1e-17; half the arithmetic of a series over the
+// octant, and each scattering of a step needs one.
+struct AzimuthTable {
+  static constexpr G4int kN = 128;
+  G4double cs[kN + 1][2];
+  AzimuthTable() {
+    // in long double, so that the points are the circle's to the last bit (2 pi rounded to
+    // double would be off by up to 7e-16 at the end of the turn)
+    for (G4int j = 0; j <= kN; ++j) {
+      const long double a = 6.283185307179586476925286766559L * j / kN;
+      cs[j][0] = static_cast<G4double>(std::cos(a));
+      cs[j][1] = static_cast<G4double>(std::sin(a));
+    }
+  }
+};
+const AzimuthTable kAzimuth;
+
+[[gnu::always_inline]] inline void CosSinOfTurn(G4double u, G4double& cosPhi, G4double& sinPhi) {
+  const G4double q = u * AzimuthTable::kN;
+  // nearest point by truncation (q >= 0); anything outside [0, 1] reads the last point
+  const G4int j = std::min(static_cast<unsigned>(static_cast<G4int>(q + 0.5)),
+                           static_cast<unsigned>(AzimuthTable::kN));
+  const G4double d = (q - j) * (CLHEP::twopi / AzimuthTable::kN);
+  const G4double d2 = d * d;
+  const G4double s = d + d * d2 * (-1. / 6. + d2 * (1. / 120. - d2 * (1. / 5040.)));
+  const G4double cm1 = d2 * (-0.5 + d2 * (1. / 24. - d2 * (1. / 720.)));  // cos delta - 1
+  const G4double c0 = kAzimuth.cs[j][0], s0 = kAzimuth.cs[j][1];
+  cosPhi = c0 + (c0 * cm1 - s0 * s);
+  sinPhi = s0 + (s0 * cm1 + c0 * s);
+}
+
 // dir turned by the polar angle acos(cosTheta) at the azimuth 2 pi u about itself; the frame is
 // the one of G4GammaSamplers::RotateToAxis, the azimuth comes without a library call (a step
 // with hard collisions turns the direction once per collision).
 // (in line: a step turns about three times, and the call was a fifth of each turn)
 [[gnu::always_inline]] inline G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta,
                                                     G4double u) {
-  const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
+  const G4double sin2Theta = std::max(0., (1. - cosTheta) * (1. + cosTheta));
   G4double cosPhi, sinPhi;
-  G4CosSinTwoPi(u, cosPhi, sinPhi);
+  CosSinOfTurn(u, cosPhi, sinPhi);
   const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
   const G4double perp2 = ux * ux + uy * uy;
   if (perp2 > 0.) {
-    // one division: the collisions of a step follow each other, and this is their critical path
-    const G4double s = sinTheta / std::sqrt(perp2);
+    // sin theta / sqrt(perp2) by one root and one division: the collisions of a step follow
+    // each other, and this is their critical path
+    const G4double s = std::sqrt(sin2Theta / perp2);
     const G4double ax = s * cosPhi, bx = s * sinPhi;
     return G4ThreeVector(ux * uz * ax - uy * bx + ux * cosTheta,
                          uy * uz * ax + ux * bx + uy * cosTheta, -perp2 * ax + uz * cosTheta);
   }
+  const G4double sinTheta = std::sqrt(sin2Theta);
   const G4double a = sinTheta * cosPhi, b = sinTheta * sinPhi;
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
