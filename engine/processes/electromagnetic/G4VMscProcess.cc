@@ -223,16 +223,24 @@ struct SoftScale {
   static constexpr G4double kMlo = 0.05, kMhi = 0.9;
   G4double b[kN + 1], q[kN + 1];
   SoftScale() {
+    G4double s = kMlo;
     for (G4int j = 0; j <= kN; ++j) {
       const G4double m = kMlo + (kMhi - kMlo) * j / kN;
-      // <w>(b) = b - 2 / (e^{2/b} - 1) grows with b: bisection (on log b while the bracket
-      // spans decades), since the fixed point b = m + 2 / (e^{2/b} - 1) creeps toward m = 1
+      // <w>(b) = b - 2 / (e^{2/b} - 1) grows with b (the fixed point b = m + 2 / (e^{2/b} - 1)
+      // creeps toward m = 1): Newton from the previous node's root, some ten steps, kept inside
+      // the bracket the signs give (else its midpoint, geometric while it spans decades)
       G4double lo = m, hi = 1e9;
-      for (int it = 0; it < 200 && hi - lo > 1e-15 * hi; ++it) {
-        const G4double mid = hi > 4. * lo ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
-        (mid - 2. / std::expm1(2. / mid) < m ? lo : hi) = mid;
+      s = std::max(s, m);
+      for (int it = 0; it < 200; ++it) {
+        const G4double x = 2. / s, e = std::expm1(x);
+        const G4double f = s - 2. / e - m;
+        (f < 0. ? lo : hi) = s;
+        G4double next = s - f / (1. - x * x * (e + 1.) / (e * e));
+        if (!(next > lo && next < hi)) next = hi > 4. * lo ? std::sqrt(lo * hi) : 0.5 * (lo + hi);
+        const G4bool done = std::abs(next - s) <= 1e-15 * s;
+        s = next;
+        if (done) break;
       }
-      const G4double s = 0.5 * (lo + hi);
       b[j] = s;
       q[j] = -std::expm1(-2. / s);
     }
