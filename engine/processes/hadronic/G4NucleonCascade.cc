@@ -72,67 +72,72 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
     Nucleon nu = stack.back();
     stack.pop_back();
     const G4double m = nu.proton ? mp : mn;
+    // What depends on the momentum and on the nucleons left: a blocked collision changes neither,
+    // so the nucleon flies on from the collision point with the same values.
     const G4double t = Kinetic(nu.momentum, m);
     const CLHEP::Hep3Vector dir = nu.momentum.unit();
-    const G4double pd = nu.position.dot(dir);
-    const G4double disc = pd * pd - (nu.position.mag2() - radius * radius);
-    const G4double toExit = std::max(0., -pd + std::sqrt(std::max(disc, 0.)));
-
     const G4double rhoP = density * protonsLeft / A, rhoN = density * neutronsLeft / A;
     const G4double sigP = G4NucleonNucleon::CrossSection(nu.proton, t) / fm2;
     const G4double sigN = G4NucleonNucleon::CrossSection(!nu.proton, t) / fm2;
     const G4double inverseMfp = rhoP * sigP + rhoN * sigN;  // [1/fm]
-    const G4double path =
-        inverseMfp > 0. ? G4Random::Exponential(engine) / inverseMfp : 1e300;
-
-    if (path >= toExit) {
-      const G4double well = nu.proton ? wellP : wellN;
-      const G4int zNow = protonsLeft;  // charge the leaving proton feels
-      const G4double barrier = nu.proton ? G4HadronicKinematics::CoulombBarrier(
-                                               1, zNow, G4NuclearMassTable::CubeRoot(A) + 1.)
-                                         : 0.;
-      if (t - well > barrier) {
-        const G4double tout = t - well;
-        G4HadronicProduct out;
-        out.Z = nu.proton ? 1 : 0;
-        out.A = 1;
-        out.momentum = OnShell(std::sqrt(tout * (tout + 2. * m)) * dir, m);
-        fs.products.push_back(out);
-      }
-      // A nucleon that cannot leave stays in the nucleus and heats it.
-      continue;
-    }
-
-    nu.position += path * dir;
-    const G4bool partnerProton = engine.flat() * inverseMfp < rhoP * sigP;
-    const G4double pF = partnerProton ? pFp : pFn;
-    const G4double m2 = partnerProton ? mp : mn;
-    // |q| uniform in the Fermi sphere: the largest of three uniforms is distributed as the cube
-    // root of one, without the library's cube root
-    const G4double q = pF * std::max({engine.flat(), engine.flat(), engine.flat()});
     const CLHEP::HepLorentzVector p1 = OnShell(nu.momentum, m);
-    const G4double e2 = std::sqrt(q * q + m2 * m2);
-    // Both must end above their Fermi momenta, which takes more energy than a pair below the sum
-    // of the two Fermi energies has: such a collision is blocked whatever the angles, and most
-    // are (a slow neutron's always below a few MeV). The margin leaves rounding to the full test.
-    if (p1.e() + e2 < (nu.proton ? eFp : eFn) + (partnerProton ? eFp : eFn) - 1e-6) {
-      stack.push_back(nu);
-      continue;
-    }
-    const CLHEP::HepLorentzVector p2(q * G4HadronicKinematics::IsotropicDirection(engine), e2);
-    const CLHEP::HepLorentzVector total = p1 + p2;
-    const CLHEP::HepLorentzVector out1 =
-        G4HadronicKinematics::ScatterElastic(total, p1, m, m2, kNNSlope, engine);
-    const CLHEP::HepLorentzVector out2 = total - out1;
-    const G4double pF1 = nu.proton ? pFp : pFn;
-    if (out1.vect().mag() > pF1 && out2.vect().mag() > pF) {
-      ++collisions;
-      nu.momentum = out1.vect();
-      if (partnerProton) --protonsLeft; else --neutronsLeft;
-      stack.push_back(nu);
-      stack.push_back({partnerProton, nu.position, out2.vect()});
-    } else {
-      stack.push_back(nu);  // blocked: goes on from the collision point
+    for (;;) {
+      const G4double pd = nu.position.dot(dir);
+      const G4double disc = pd * pd - (nu.position.mag2() - radius * radius);
+      const G4double toExit = std::max(0., -pd + std::sqrt(std::max(disc, 0.)));
+      const G4double path =
+          inverseMfp > 0. ? G4Random::Exponential(engine) / inverseMfp : 1e300;
+
+      if (path >= toExit) {
+        const G4double well = nu.proton ? wellP : wellN;
+        const G4int zNow = protonsLeft;  // charge the leaving proton feels
+        const G4double barrier = nu.proton ? G4HadronicKinematics::CoulombBarrier(
+                                                 1, zNow, G4NuclearMassTable::CubeRoot(A) + 1.)
+                                           : 0.;
+        if (t - well > barrier) {
+          const G4double tout = t - well;
+          G4HadronicProduct out;
+          out.Z = nu.proton ? 1 : 0;
+          out.A = 1;
+          out.momentum = OnShell(std::sqrt(tout * (tout + 2. * m)) * dir, m);
+          fs.products.push_back(out);
+        }
+        // A nucleon that cannot leave stays in the nucleus and heats it.
+        break;
+      }
+
+      nu.position += path * dir;
+      const G4bool partnerProton = engine.flat() * inverseMfp < rhoP * sigP;
+      const G4double pF = partnerProton ? pFp : pFn;
+      const G4double m2 = partnerProton ? mp : mn;
+      // |q| uniform in the Fermi sphere: the largest of three uniforms is distributed as the
+      // cube root of one, without the library's cube root
+      const G4double q = pF * std::max({engine.flat(), engine.flat(), engine.flat()});
+      const G4double e2 = std::sqrt(q * q + m2 * m2);
+      // Both must end above their Fermi momenta, which takes more energy than a pair below the
+      // sum of the two Fermi energies has: such a collision is blocked whatever the angles, and
+      // most are (a slow neutron's always below a few MeV). The margin leaves rounding to the
+      // full test.
+      if (p1.e() + e2 < (nu.proton ? eFp : eFn) + (partnerProton ? eFp : eFn) - 1e-6) {
+        if (++steps > kMaxCollisions) return false;
+        continue;
+      }
+      const CLHEP::HepLorentzVector p2(q * G4HadronicKinematics::IsotropicDirection(engine), e2);
+      const CLHEP::HepLorentzVector total = p1 + p2;
+      const CLHEP::HepLorentzVector out1 =
+          G4HadronicKinematics::ScatterElastic(total, p1, m, m2, kNNSlope, engine);
+      const CLHEP::HepLorentzVector out2 = total - out1;
+      const G4double pF1 = nu.proton ? pFp : pFn;
+      if (out1.vect().mag() > pF1 && out2.vect().mag() > pF) {
+        ++collisions;
+        nu.momentum = out1.vect();
+        if (partnerProton) --protonsLeft; else --neutronsLeft;
+        stack.push_back(nu);
+        stack.push_back({partnerProton, nu.position, out2.vect()});
+        break;
+      }
+      // blocked: goes on from the collision point
+      if (++steps > kMaxCollisions) return false;
     }
   }
   return collisions > 0;
