@@ -79,8 +79,24 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
     const G4double rhoP = density * protonsLeft / A, rhoN = density * neutronsLeft / A;
     const G4double sigP = G4NucleonNucleon::CrossSection(nu.proton, t) / fm2;
     const G4double sigN = G4NucleonNucleon::CrossSection(!nu.proton, t) / fm2;
-    const G4double inverseMfp = rhoP * sigP + rhoN * sigN;  // [1/fm]
     const CLHEP::HepLorentzVector p1 = OnShell(nu.momentum, m);
+    // Both nucleons must end above their Fermi momenta, which takes more energy than a pair
+    // below the sum of the two Fermi energies has: a partner whose momentum q lies below
+    // qBlocked blocks the collision whatever the angles. Such collisions change nothing, so
+    // they are left out of the free path (the collisions of the partners that remain have the
+    // rate rho sigma times their share 1 - (qBlocked / pF)^3 of the Fermi sphere) and the
+    // partner's q is drawn above qBlocked. The margin leaves rounding to the full test below.
+    const G4double eF1 = nu.proton ? eFp : eFn;
+    auto allowedShare = [&](G4double eF2, G4double m2, G4double pF2, G4double& x3) {
+      const G4double threshold = eF1 + eF2 - 1e-6 - p1.e();  // e2 below it is blocked
+      const G4double x = threshold > m2
+          ? std::min(std::sqrt(threshold * threshold - m2 * m2) / pF2, 1.) : 0.;
+      x3 = x * x * x;
+      return 1. - x3;
+    };
+    G4double x3P, x3N;  // (qBlocked / pF)^3 for a proton and a neutron partner
+    const G4double rateP = rhoP * sigP * allowedShare(eFp, mp, pFp, x3P);
+    const G4double inverseMfp = rateP + rhoN * sigN * allowedShare(eFn, mn, pFn, x3N);  // [1/fm]
     for (;;) {
       const G4double pd = nu.position.dot(dir);
       const G4double disc = pd * pd - (nu.position.mag2() - radius * radius);
@@ -107,21 +123,13 @@ G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4
       }
 
       nu.position += path * dir;
-      const G4bool partnerProton = engine.flat() * inverseMfp < rhoP * sigP;
+      const G4bool partnerProton = engine.flat() * inverseMfp < rateP;
       const G4double pF = partnerProton ? pFp : pFn;
       const G4double m2 = partnerProton ? mp : mn;
-      // |q| uniform in the Fermi sphere: the largest of three uniforms is distributed as the
-      // cube root of one, without the library's cube root
-      const G4double q = pF * std::max({engine.flat(), engine.flat(), engine.flat()});
+      // q uniform in the Fermi sphere above qBlocked: q^3 uniform between the two cubes
+      const G4double x3 = partnerProton ? x3P : x3N;
+      const G4double q = pF * std::cbrt(x3 + engine.flat() * (1. - x3));
       const G4double e2 = std::sqrt(q * q + m2 * m2);
-      // Both must end above their Fermi momenta, which takes more energy than a pair below the
-      // sum of the two Fermi energies has: such a collision is blocked whatever the angles, and
-      // most are (a slow neutron's always below a few MeV). The margin leaves rounding to the
-      // full test.
-      if (p1.e() + e2 < (nu.proton ? eFp : eFn) + (partnerProton ? eFp : eFn) - 1e-6) {
-        if (++steps > kMaxCollisions) return false;
-        continue;
-      }
       const CLHEP::HepLorentzVector p2(q * G4HadronicKinematics::IsotropicDirection(engine), e2);
       const CLHEP::HepLorentzVector total = p1 + p2;
       const CLHEP::HepLorentzVector out1 =
