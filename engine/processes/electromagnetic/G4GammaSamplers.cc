@@ -54,8 +54,16 @@ G4ThreeVector IsotropicDirection(CLHEP::HepRandomEngine& rng) {
 }
 }  // namespace
 
-ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
-                            CLHEP::HepRandomEngine& rng) {
+namespace {
+// The thread's stream engine when it is the one given: the samplers below draw from it without
+// a virtual call (the same numbers).
+G4StreamEngine* AsStream(CLHEP::HepRandomEngine& rng) {
+  G4StreamEngine* stream = G4Random::detail::tStreamEngine;
+  return stream == &rng ? stream : nullptr;
+}
+
+template <class Engine>
+ComptonResult Compton(G4double energy, const G4ThreeVector& dir, Engine& rng) {
   const G4double k = energy / electron_mass_c2;
   const G4double eps0 = 1. / (1. + 2. * k);
   const G4double eps02 = eps0 * eps0;
@@ -84,7 +92,8 @@ ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
   return r;
 }
 
-G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEngine& rng) {
+template <class Engine>
+G4double SauterCosTheta(G4double electronKineticEnergy, Engine& rng) {
   const G4double g = 1. + electronKineticEnergy / electron_mass_c2;
   // above a few hundred MeV the distribution is a spike along the photon
   if (g > 500.) return 1.;
@@ -99,6 +108,18 @@ G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEn
     const G4double w = (2. - nu) * (1. / (A + nu) + B);
     if (w >= gmax * rng.flat()) return std::clamp(1. - nu, -1., 1.);
   }
+}
+}  // namespace
+
+ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
+                            CLHEP::HepRandomEngine& rng) {
+  if (G4StreamEngine* stream = AsStream(rng)) return Compton(energy, dir, *stream);
+  return Compton(energy, dir, rng);
+}
+
+G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEngine& rng) {
+  if (G4StreamEngine* stream = AsStream(rng)) return SauterCosTheta(electronKineticEnergy, *stream);
+  return SauterCosTheta(electronKineticEnergy, rng);
 }
 
 PairResult SamplePair(G4int Z, G4double energy, const G4ThreeVector& dir,
