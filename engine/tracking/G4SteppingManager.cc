@@ -1,6 +1,7 @@
 #include "G4SteppingManager.hh"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <set>
 
@@ -192,22 +193,32 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
   const G4VProcess* definer = nullptr;
   fStepStatus = fUndefined;
 
-  // 1. Every post-step process proposes; the shortest is the candidate interaction.
+  // 1. Every post-step process proposes; the shortest is the candidate interaction. Before it
+  // does, its interaction lengths left shrink by the last step's true path (in the order the
+  // post-step pass would have done it after that step: nothing reads them in between), so that
+  // pass need visit only the processes that act.
   const std::size_t nPost = fPostGPIL->size();
+  std::uint64_t toVisit = 0;  // by DoIt index: forced ones, and the one that limits the step
   for (std::size_t i = 0; i < nPost; ++i) {
     G4VProcess* process = (*fPostGPIL)[i];
+    const std::size_t doIt = nPost - 1 - i;  // the GPIL list is the DoIt list reversed
     if (process == fTransportation) {
       // its proposal is always the same: forced, no distance
-      fPostConditions[nPost - 1 - i] = Forced;
+      fPostConditions[doIt] = Forced;
       continue;
     }
+    process->SubtractNumberOfInteractionLengthLeft(fPreviousStepSize);
     G4ForceCondition condition = NotForced;
     const G4double length =
         process->PostStepGetPhysicalInteractionLength(*fTrack, fPreviousStepSize, &condition);
-    fPostConditions[nPost - 1 - i] = condition;  // the GPIL list is the DoIt list reversed
+    fPostConditions[doIt] = condition;
+    if (condition == Forced || condition == ExclusivelyForced || condition == StronglyForced) {
+      toVisit |= VisitBit(doIt);
+    }
     if (length < physicalStep) {
       physicalStep = length;
       fSelectedPostStep = process;
+      fSelectedIndex = i;
       definer = process;
       fStepStatus = fPostStepDoItProc;
     }
@@ -242,6 +253,8 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
   }
   fSafety = safety;
   fStep->GetPostStepPoint()->SetProcessDefinedStep(definer);
+  if (fSelectedPostStep != nullptr) toVisit |= VisitBit(nPost - 1 - fSelectedIndex);
+  fPostToVisit = toVisit;
   return physicalStep;
 }
 
@@ -256,36 +269,47 @@ void G4SteppingManager::InvokeAlongStepDoItProcs() {
 
 void G4SteppingManager::InvokePostStepDoItProcs() {
   const std::size_t nPost = fPostDoIt->size();
-  const G4double stepLength = fStep->GetStepLength();  // no post-step action changes it
-  for (std::size_t i = 0; i < nPost; ++i) {
-    G4VProcess* process = (*fPostDoIt)[i];
-    // Transportation counts no interaction lengths and acts only after a boundary step.
-    if (process == fTransportation && !fTransportation->IsGeometryLimited()) continue;
-    process->SubtractNumberOfInteractionLengthLeft(stepLength);
-    const G4ForceCondition condition = fPostConditions[i];
-    const G4TrackStatus status = fTrack->GetTrackStatus();
-    const G4bool selected = process == fSelectedPostStep;
-    G4bool run;
-    if (condition == StronglyForced) {
-      run = true;
-    } else if (status == fStopAndKill || status == fKillTrackAndSecondaries) {
-      run = false;
-    } else if (condition == Forced || condition == ExclusivelyForced) {
-      run = true;
-    } else {
-      // The interaction itself only acts on a particle still in flight.
-      run = selected && status == fAlive;
-    }
-    // The winner draws a new count at its next proposal, whether it acted or not.
-    if (selected) process->ClearNumberOfInteractionLengthLeft();
-    if (!run) continue;
-    G4VParticleChange* change = process->PostStepDoIt(*fTrack, *fStep);
-    if (change == nullptr) continue;
-    change->UpdateStepForPostStep(fStep);
-    fStep->UpdateTrack();
-    CollectSecondaries(process, change);
+  std::uint64_t toVisit = fPostToVisit;
+  // Transportation acts only after a boundary step (it counts no interaction lengths).
+  if (fTransportation->IsGeometryLimited()) {
+    const G4int transport = fPostDoIt->index(fTransportation);
+    if (transport >= 0) toVisit |= VisitBit(std::size_t(transport));
   }
+  // The processes that neither act nor limited the step have nothing to do: their interaction
+  // lengths shrink at the next proposal. Beyond the mask's bits every process is visited.
+  while (toVisit != 0) {
+    const std::size_t i = std::size_t(__builtin_ctzll(toVisit));
+    toVisit &= toVisit - 1;
+    VisitPostStep(i);
+  }
+  for (std::size_t i = kVisitBits; i < nPost; ++i) VisitPostStep(i);
   StopIfNoEnergyLeft();
+}
+
+void G4SteppingManager::VisitPostStep(std::size_t i) {
+  G4VProcess* process = (*fPostDoIt)[i];
+  const G4ForceCondition condition = fPostConditions[i];
+  const G4TrackStatus status = fTrack->GetTrackStatus();
+  const G4bool selected = process == fSelectedPostStep;
+  G4bool run;
+  if (condition == StronglyForced) {
+    run = true;
+  } else if (status == fStopAndKill || status == fKillTrackAndSecondaries) {
+    run = false;
+  } else if (condition == Forced || condition == ExclusivelyForced) {
+    run = true;
+  } else {
+    // The interaction itself only acts on a particle still in flight.
+    run = selected && status == fAlive;
+  }
+  // The winner draws a new count at its next proposal, whether it acted or not.
+  if (selected) process->ClearNumberOfInteractionLengthLeft();
+  if (!run) return;
+  G4VParticleChange* change = process->PostStepDoIt(*fTrack, *fStep);
+  if (change == nullptr) return;
+  change->UpdateStepForPostStep(fStep);
+  fStep->UpdateTrack();
+  CollectSecondaries(process, change);
 }
 
 void G4SteppingManager::StopIfNoEnergyLeft() {

@@ -2,6 +2,7 @@
 // docs/engine.md. It owns the one G4Step the engine uses.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "G4ForceCondition.hh"
@@ -46,6 +47,9 @@ class G4SteppingManager {
   G4double DefinePhysicalStepLength();
   void InvokeAlongStepDoItProcs();
   void InvokePostStepDoItProcs();
+  // The post-step pass for the process of DoIt index i: its count cleared if it limited the
+  // step, its action if it is due.
+  void VisitPostStep(std::size_t i);
   void InvokeAtRestDoItProcs();
   // A flying particle with no kinetic energy left waits for its at-rest processes, or ends.
   void StopIfNoEnergyLeft();
@@ -80,6 +84,14 @@ class G4SteppingManager {
 
   G4StepStatus fStepStatus = fUndefined;
   G4VProcess* fSelectedPostStep = nullptr;  // the discrete process that limited the step
+  std::size_t fSelectedIndex = 0;           // its GPIL index
+  // Post-step processes (bit i: DoIt index i) that act or limited the step; beyond the bits,
+  // every process is visited.
+  static constexpr std::size_t kVisitBits = 64;
+  static std::uint64_t VisitBit(std::size_t i) {
+    return i < kVisitBits ? std::uint64_t{1} << i : 0;
+  }
+  std::uint64_t fPostToVisit = 0;
   G4VProcess* fSelectedAtRest = nullptr;
   G4double fPreviousStepSize = 0.0;
   G4double fSafety = 0.0;
