@@ -5,10 +5,11 @@
 // Interaction-length bookkeeping of discrete processes: a process samples its number of
 // interaction lengths left, n = -ln(u), when it has none (n < 0), sets currentInteractionLength
 // to its mean free path and proposes n * currentInteractionLength. The stepping loop does the
-// rest: after each step it subtracts the true step length from n of every post-step process
-// (SubtractNumberOfInteractionLengthLeft), and after the process that limited the step has acted
-// it clears n (ClearNumberOfInteractionLengthLeft) so that the next proposal samples afresh. A
-// process therefore must not subtract previousStepSize itself.
+// rest: it subtracts each step's true length from n of every post-step process just before the
+// process's next proposal (SubtractNumberOfInteractionLengthLeft), and when the process that
+// limited the step acts it clears n (ClearNumberOfInteractionLengthLeft) so that the next
+// proposal samples afresh. A process therefore must not subtract previousStepSize itself, and
+// only a proposal draws a new n.
 #pragma once
 
 #include <cfloat>
