@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <typeinfo>
 
 #include "G4Exception.hh"
 #include "G4LogicalVolume.hh"
@@ -80,6 +81,9 @@ void G4SteppingManager::GetProcessVectors() {
     found->alongDoIt.assign(fAlongDoIt->begin(), fAlongDoIt->end());
     found->transportation = fTransportation;
   }
+  // Transportation itself (not a kind of it) is asked without virtual calls.
+  fPlainTransportation =
+      fTransportation != nullptr && typeid(*fTransportation) == typeid(G4Transportation);
   // Every entry is written by the step's proposals before it is read.
   fPostConditions.resize(fPostDoIt->size(), NotForced);
   fAtRestConditions.resize(fAtRestDoIt->size(), NotForced);
@@ -243,8 +247,11 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
 
   // 3. Transportation last: the distance to the next boundary wins ties.
   G4GPILSelection selection = CandidateForSelection;
-  const G4double length = fTransportation->AlongStepGetPhysicalInteractionLength(
-      *fTrack, fPreviousStepSize, physicalStep, safety, &selection);
+  const G4double length =
+      fPlainTransportation
+          ? fTransportation->ProposeAlongStep(*fTrack, physicalStep, safety)
+          : fTransportation->AlongStepGetPhysicalInteractionLength(
+                *fTrack, fPreviousStepSize, physicalStep, safety, &selection);
   if (fTransportation->IsGeometryLimited()) {
     physicalStep = length;
     definer = fTransportation;
@@ -260,6 +267,10 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
 
 void G4SteppingManager::InvokeAlongStepDoItProcs() {
   for (G4VProcess* process : *fAlongDoIt) {
+    if (process == fTransportation && fPlainTransportation) {
+      fTransportation->MoveAlongStep(*fTrack, *fStep);
+      continue;
+    }
     G4VParticleChange* change = process->AlongStepDoIt(*fTrack, *fStep);
     if (change == nullptr) continue;
     change->UpdateStepForAlongStep(fStep);

@@ -62,6 +62,11 @@ G4double G4Transportation::AlongStepGetPhysicalInteractionLength(
     const G4Track& track, G4double, G4double currentMinimumStep, G4double& currentSafety,
     G4GPILSelection* selection) {
   *selection = CandidateForSelection;
+  return ProposeAlongStep(track, currentMinimumStep, currentSafety);
+}
+
+G4double G4Transportation::ProposeAlongStep(const G4Track& track, G4double currentMinimumStep,
+                                            G4double& currentSafety) {
   G4double safety = 0.0;
   const G4double linear = fNavigator->ComputeStep(
       track.GetPosition(), track.GetMomentumDirection(), currentMinimumStep, safety);
@@ -79,6 +84,20 @@ G4VParticleChange* G4Transportation::AlongStepDoIt(const G4Track& track, const G
   fMove.InitializeMove(track, track.GetPosition() + length * track.GetMomentumDirection(),
                        velocity > 0.0, velocity > 0.0 ? (time + length / velocity) - time : 0.0);
   return &fMove;
+}
+
+void G4Transportation::MoveAlongStep(const G4Track& track, G4Step& step) {
+  const G4double length = step.GetStepLength();
+  const G4double velocity = track.GetVelocity();
+  G4StepPoint* post = step.GetPostStepPoint();
+  post->SetPosition(track.GetPosition() + length * track.GetMomentumDirection());
+  if (velocity > 0.0) {
+    const G4double time = track.GetGlobalTime();
+    const G4double taken = (time + length / velocity) - time;
+    post->AddGlobalTime(taken);
+    post->AddLocalTime(taken);
+  }
+  post->SetWeight(track.GetWeight());
 }
 
 G4double G4Transportation::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,

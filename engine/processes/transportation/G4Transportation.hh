@@ -65,6 +65,13 @@ class G4Transportation : public G4VProcess {
   }
   G4VParticleChange* AtRestDoIt(const G4Track&, const G4Step&) override { return nullptr; }
 
+  // For the stepping loop, without a virtual call: the along-step proposal (always a candidate),
+  // and the along-step move applied to the step at once (what AlongStepDoIt and the change's
+  // UpdateStepForAlongStep do together).
+  G4double ProposeAlongStep(const G4Track& track, G4double currentMinimumStep,
+                            G4double& currentSafety);
+  void MoveAlongStep(const G4Track& track, G4Step& step);
+
   // Whether the last proposal was the distance to a boundary.
   G4bool IsGeometryLimited() const { return fGeometryLimited; }
   G4Navigator* GetNavigator() const { return fNavigator; }
