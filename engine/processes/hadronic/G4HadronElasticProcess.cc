@@ -18,10 +18,11 @@
 
 G4HadronElasticProcess::G4HadronElasticProcess(const G4String& name) : G4HadronicProcess(name) {
   SetProcessSubType(111);  // the toolkit's fHadronElastic
+  pParticleChange = &fChange;
 }
 
 G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, const G4Step& step) {
-  aParticleChange.Initialize(track);
+  fChange.Initialize(track);
   const G4double ekin = track.GetKineticEnergy();
   const G4ThreeVector& direction = track.GetMomentumDirection();
   const G4Material* material = track.GetMaterial();
@@ -81,18 +82,18 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
   const G4ThreeVector newDir =
       outMag2 > 0. ? G4HadronicKinematics::FromZ((1. / std::sqrt(outMag2)) * out.vect(), direction)
                    : direction;
-  aParticleChange.ProposeEnergy(newKinetic);
-  aParticleChange.ProposeMomentumDirection(newDir);
+  fChange.ProposeEnergy(newKinetic);
+  fChange.ProposeMomentumDirection(newDir);
 
   const G4double recoilKinetic = std::max(0., (ekin + m + targetMass) - out.e() - targetMass);
   const G4bool lightRecoil = (Z == 1 && A == 1) || (Z == 2 && A == 4);
   if (lightRecoil && recoilKinetic > 0. && recoil.vect().mag2() > 0.) {
     const G4ThreeVector recoilDir = G4HadronicKinematics::FromZ(recoil.vect().unit(), direction);
     const G4ParticleDefinition* def = Z == 1 ? G4Proton::Definition() : G4Alpha::Definition();
-    aParticleChange.SetNumberOfSecondaries(1);
-    aParticleChange.AddSecondary(new G4DynamicParticle(def, recoilDir, recoilKinetic));
+    fChange.SetNumberOfSecondaries(1);
+    fChange.AddSecondary(new G4DynamicParticle(def, recoilDir, recoilKinetic));
   } else {
-    aParticleChange.ProposeLocalEnergyDeposit(recoilKinetic);
+    fChange.ProposeLocalEnergyDeposit(recoilKinetic);
   }
   return G4VDiscreteProcess::PostStepDoIt(track, step);
 }
@@ -135,7 +136,7 @@ void G4HadronElasticProcess::FreeGas(G4double ekin, const G4ThreeVector& directi
   const G4double u = (vNeutron - vCm).mag();
   const G4ThreeVector vOut = vCm + u * G4HadronicKinematics::IsotropicDirection(engine);
   const G4double newKinetic = 0.5 * m * vOut.mag2();
-  aParticleChange.ProposeEnergy(newKinetic);
-  aParticleChange.ProposeMomentumDirection(vOut.mag2() > 0. ? vOut.unit() : direction);
-  aParticleChange.ProposeLocalEnergyDeposit(std::max(0., ekin - newKinetic));
+  fChange.ProposeEnergy(newKinetic);
+  fChange.ProposeMomentumDirection(vOut.mag2() > 0. ? vOut.unit() : direction);
+  fChange.ProposeLocalEnergyDeposit(std::max(0., ekin - newKinetic));
 }

@@ -12,6 +12,40 @@
 #pragma once
 
 #include "G4HadronicProcess.hh"
+#include "G4Step.hh"
+
+// What an elastic scattering changes: the kinetic energy and direction, the recoil's energy left
+// locally and the light recoil as a secondary. Applied as the general change would apply those
+// (a neutron slowing down scatters at every step, and the general change copies and resets a
+// whole track state each time).
+class G4ParticleChangeForHadronElastic : public G4VParticleChange {
+ public:
+  void Initialize(const G4Track& track) override {
+    InitializeCommon(track);
+    fTrack = &track;
+  }
+  void ProposeEnergy(G4double kineticEnergy) { fEnergy = kineticEnergy; }
+  G4double GetEnergy() const { return fEnergy; }
+  void ProposeMomentumDirection(const G4ThreeVector& direction) { fDirection = direction; }
+  const G4ThreeVector* GetMomentumDirection() const { return &fDirection; }
+  // Every DoIt proposes both the energy and the direction.
+  G4Step* UpdateStepForPostStep(G4Step* step) override {
+    G4StepPoint* post = step->GetPostStepPoint();
+    post->SetKineticEnergy(fEnergy > 0.0 ? fEnergy : 0.0);
+    post->SetMomentumDirection(fDirection.unit());
+    return G4VParticleChange::UpdateStepForPostStep(step);
+  }
+
+ protected:
+  // secondaries start where the scattering took place
+  G4ThreeVector SecondaryPosition() const override { return fTrack->GetPosition(); }
+  G4double SecondaryTime() const override { return fTrack->GetGlobalTime(); }
+
+ private:
+  const G4Track* fTrack = nullptr;
+  G4double fEnergy = 0.0;    // [MeV]
+  G4ThreeVector fDirection;  // (unit)
+};
 
 class G4HadronElasticProcess : public G4HadronicProcess {
  public:
@@ -26,8 +60,16 @@ class G4HadronElasticProcess : public G4HadronicProcess {
   G4double SelectXS(const G4NucleonElementXS& xs) const override { return xs.elastic; }
 
  private:
+  // A worker's copy proposes through a change of its own.
+  G4HadronElasticProcess(const G4HadronElasticProcess& other)
+      : G4HadronicProcess(other), fLastZ(other.fLastZ), fLastA(other.fLastA),
+        fLastTargetMass(other.fLastTargetMass), fLastSlope(other.fLastSlope) {
+    pParticleChange = &fChange;
+  }
   void FreeGas(G4double ekin, const G4ThreeVector& direction, G4double targetMass,
                G4double temperature);
+
+  G4ParticleChangeForHadronElastic fChange;
 
   // target nucleus of the last scattering: its mass and diffraction slope
   G4int fLastZ = -1, fLastA = -1;
