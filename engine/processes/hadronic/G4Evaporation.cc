@@ -19,6 +19,7 @@ struct Channel {
 
 const Channel kChannels[] = {{0, 1, 2.}, {1, 1, 2.}, {1, 2, 3.}, {1, 3, 2.}, {2, 3, 2.}, {2, 4, 1.}};
 constexpr G4int kNumChannels = sizeof(kChannels) / sizeof(kChannels[0]);
+static_assert(kNumChannels == 6, "G4Evaporation::Limits holds six channels");
 
 constexpr G4double kMinExcitation = 0.001;  // [MeV] below this the rest is deposited
 constexpr G4double kLastGamma = 0.05;       // [MeV] a smaller remainder joins the gamma
@@ -50,6 +51,34 @@ G4double SampleTruncatedGamma(G4int n, G4double temperature, G4double xmax,
 
 }  // namespace
 
+const G4Evaporation::Limits& G4Evaporation::LimitsOf(G4int Z, G4int A) const {
+  Limits& l = fLimits;
+  const G4NuclearMassTable& m = fMasses;
+  if (Z == l.Z && A == l.A && m.neutron == l.masses.neutron && m.proton == l.masses.proton &&
+      m.deuteron == l.masses.deuteron && m.triton == l.masses.triton &&
+      m.helion == l.masses.helion && m.alpha == l.masses.alpha) {
+    return l;
+  }
+  l.Z = Z;
+  l.A = A;
+  l.masses = m;
+  l.groundMass = m.Mass(Z, A);
+  for (G4int j = 0; j < kNumChannels; ++j) {
+    const Channel& c = kChannels[j];
+    const G4int zd = Z - c.z, ad = A - c.a;
+    l.valid[j] = !(ad < 1 || zd < 0 || zd > ad);
+    if (!l.valid[j]) continue;
+    l.separation[j] = m.Mass(zd, ad) + m.Mass(c.z, c.a) - l.groundMass;
+    const G4double ad13 = G4NuclearMassTable::CubeRoot(ad);
+    const G4double aj13 = G4NuclearMassTable::CubeRoot(c.a);
+    l.barrier[j] = G4HadronicKinematics::CoulombBarrier(c.z, zd, ad13 + aj13);
+    l.level[j] = LevelDensityParameter(ad);
+    const G4double radius = 1.5 * (ad13 + aj13);
+    l.geometry[j] = c.multiplicity * c.a * radius * radius;
+  }
+  return l;
+}
+
 void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
                             CLHEP::HepRandomEngine& engine, G4HadronicFinalState& fs,
                             G4bool gammasOnly) const {
@@ -57,7 +86,8 @@ void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
   G4RequireFinite(p4.e(), "G4Evaporation::BreakUp", "energy of the nucleus [MeV]");
   CLHEP::HepLorentzVector nucleus = p4;
   for (G4int emission = 0; emission < kMaxEmissions && A > 1; ++emission) {
-    const G4double groundMass = fMasses.Mass(Z, A);
+    const Limits& limits = LimitsOf(Z, A);
+    const G4double groundMass = limits.groundMass;
     const G4double excitation = nucleus.m() - groundMass;
     G4RequireFinite(excitation, "G4Evaporation::BreakUp", "excitation energy [MeV]");
     const G4bool unboundLight = A <= 4 && !G4NuclearMassTable::IsLightParticle(Z, A);
@@ -70,24 +100,18 @@ void G4Evaporation::BreakUp(G4int Z, G4int A, const CLHEP::HepLorentzVector& p4,
     G4int bestLoose = -1;  // for unbound light nuclei: the channel with most energy
     G4double bestLooseQ = -1e300;
     for (G4int j = 0; j < kNumChannels; ++j) {
-      const Channel& c = kChannels[j];
       logWidth[j] = -1e300;
-      const G4int zd = Z - c.z, ad = A - c.a;
-      if (ad < 1 || zd < 0 || zd > ad) continue;
-      const G4double separation =
-          fMasses.Mass(zd, ad) + fMasses.Mass(c.z, c.a) - groundMass;  // [MeV]
-      const G4double ad13 = G4NuclearMassTable::CubeRoot(ad);
-      const G4double aj13 = G4NuclearMassTable::CubeRoot(c.a);
-      barrier[j] = G4HadronicKinematics::CoulombBarrier(c.z, zd, ad13 + aj13);
+      if (!limits.valid[j]) continue;
+      const G4double separation = limits.separation[j];
+      barrier[j] = limits.barrier[j];
       available[j] = excitation - separation - barrier[j];
       if (excitation - separation > bestLooseQ) {
         bestLooseQ = excitation - separation;
         bestLoose = j;
       }
       if (available[j] <= 0. || gammasOnly) continue;
-      const G4double a = LevelDensityParameter(ad);
-      const G4double radius = 1.5 * (ad13 + aj13);
-      logWidth[j] = G4FastLog(c.multiplicity * c.a * radius * radius * available[j] / a) +
+      const G4double a = limits.level[j];
+      logWidth[j] = G4FastLog(limits.geometry[j] * available[j] / a) +
                     2. * std::sqrt(a * available[j]);
       bestLog = std::max(bestLog, logWidth[j]);
     }

@@ -32,5 +32,21 @@ class G4Evaporation {
                G4bool gammasOnly = false) const;
 
  private:
+  static constexpr G4int kChannelCount = 6;  // n, p, d, t, He3, alpha
+  // What the particle channels of one nucleus need besides its excitation: a gamma cascade asks
+  // for the same nucleus at every emission.
+  struct Limits {
+    G4int Z = -1, A = -1;
+    G4NuclearMassTable masses;      // the masses these were computed with
+    G4double groundMass = 0.;       // [MeV]
+    G4bool valid[kChannelCount] = {};   // the daughter exists
+    G4double separation[kChannelCount] = {};  // [MeV]
+    G4double barrier[kChannelCount] = {};     // [MeV]
+    G4double level[kChannelCount] = {};       // the daughter's level density parameter [1/MeV]
+    G4double geometry[kChannelCount] = {};    // (2s + 1) a_j R_j^2 [fm^2]
+  };
+  const Limits& LimitsOf(G4int Z, G4int A) const;
+
   const G4NuclearMassTable& fMasses;
+  mutable Limits fLimits;  // of the nucleus asked last
 };
