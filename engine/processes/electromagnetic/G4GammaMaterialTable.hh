@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -63,8 +64,19 @@ class G4GammaMaterialTable {
     const G4double a = fTotal[i], b = fTotal[i + 1];
     // a (b/a)^f: on 100 points per decade the exponent f ln(b/a) is small, but at absorption
     // edges
-    if (a > 0. && b > 0.) return a * G4ExpOfSmall(f * (fLogTotal[i + 1] - fLogTotal[i]));
+    if (a > 0. && b > 0.) return a * ExpOfSmallShallow(f * (fLogTotal[i + 1] - fLogTotal[i]));
     return a + f * (b - a);
+  }
+  // G4ExpOfSmall's series to y^10 in Estrin's form: the same terms in a third of the chain of
+  // dependent operations (the look-up of every photon process at every photon step waits on it)
+  static G4double ExpOfSmallShallow(G4double y)
+  {
+    if (!(std::abs(y) <= 0.125)) return std::exp(y);
+    const G4double y2 = y * y, y4 = y2 * y2, y8 = y4 * y4;
+    const G4double p01 = 1. + y, p23 = 1. / 2. + y * (1. / 6.), p45 = 1. / 24. + y * (1. / 120.);
+    const G4double p67 = 1. / 720. + y * (1. / 5040.), p89 = 1. / 40320. + y * (1. / 362880.);
+    const G4double p8t = p89 + y2 * (1. / 3628800.);
+    return (p01 + y2 * p23) + y4 * (p45 + y2 * p67) + y8 * p8t;
   }
 
   const G4Material* fMaterial = nullptr;
