@@ -15,36 +15,8 @@
 
 namespace G4GammaSamplers {
 
-namespace {
-G4ThreeVector RotateToAxisCosSin(const G4ThreeVector& dir, G4double cosTheta, G4double cosPhi,
-                                 G4double sinPhi) {
-  const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
-  const G4double a = sinTheta * cosPhi;
-  const G4double b = sinTheta * sinPhi;
-  // The frame whose z axis is dir, written out here: every msc step and photon interaction
-  // comes through, and the library's rotation is a call out of line.
-  const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
-  const G4double perp2 = ux * ux + uy * uy;
-  if (perp2 > 0.) {
-    const G4double perp = std::sqrt(perp2);
-    const G4double ax = a / perp;
-    return G4ThreeVector(ux * uz * ax - uy * (b / perp) + ux * cosTheta,
-                         uy * uz * ax + ux * (b / perp) + uy * cosTheta,
-                         -perp * a + uz * cosTheta);
-  }
-  // dir along +z or -z
-  return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
-}
-}  // namespace
-
 G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi) {
   return RotateToAxisCosSin(dir, cosTheta, std::cos(phi), std::sin(phi));
-}
-
-G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir, G4double cosTheta, G4double turns) {
-  G4double cosPhi, sinPhi;
-  G4CosSinTwoPi(turns, cosPhi, sinPhi);
-  return RotateToAxisCosSin(dir, cosTheta, cosPhi, sinPhi);
 }
 
 namespace {

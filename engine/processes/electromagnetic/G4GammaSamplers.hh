@@ -3,10 +3,13 @@
 // Directions are unit vectors in the global frame; energies are kinetic energies [MeV].
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <CLHEP/Random/RandomEngine.h>
 
+#include "G4Azimuth.hh"
 #include "G4ThreeVector.hh"
 #include "G4Types.hh"
 
@@ -77,7 +80,34 @@ class RayleighAngularTable {
 
 // A unit vector at polar cosine cosTheta and azimuth phi about the axis dir.
 G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi);
+// The same from the azimuth's cosine and sine. In line (with the next): every photon
+// interaction and every secondary of the loss processes comes through.
+inline G4ThreeVector RotateToAxisCosSin(const G4ThreeVector& dir, G4double cosTheta,
+                                        G4double cosPhi, G4double sinPhi)
+{
+  const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
+  const G4double a = sinTheta * cosPhi;
+  const G4double b = sinTheta * sinPhi;
+  // the frame whose z axis is dir, written out (the library's rotation is a call out of line)
+  const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
+  const G4double perp2 = ux * ux + uy * uy;
+  if (perp2 > 0.) {
+    const G4double perp = std::sqrt(perp2);
+    const G4double ax = a / perp;
+    return G4ThreeVector(ux * uz * ax - uy * (b / perp) + ux * cosTheta,
+                         uy * uz * ax + ux * (b / perp) + uy * cosTheta,
+                         -perp * a + uz * cosTheta);
+  }
+  // dir along +z or -z
+  return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
+}
 // The same with the azimuth as a fraction of a turn (a uniform draw): no library cos/sin.
-G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir, G4double cosTheta, G4double turns);
+inline G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir, G4double cosTheta,
+                                       G4double turns)
+{
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(turns, cosPhi, sinPhi);
+  return RotateToAxisCosSin(dir, cosTheta, cosPhi, sinPhi);
+}
 
 }  // namespace G4GammaSamplers
