@@ -1,8 +1,8 @@
 // "nKiller": ends neutrons made by reactions once their global time passes a limit (10 us by
-// default). A neutron slowing down in a heavy medium scatters thousands of times for almost no
-// dose; the reference list stops following it in the same way. The check is made at the start of
-// a step: the neutron makes a step of no length there, deposits its kinetic energy on the spot
-// (so every event still balances its energy) and is killed.
+// default). A neutron slowing down in a heavy medium scatters hundreds of times for almost no
+// dose, so FTFP_BERT stops following it there. The check is made at the start of a step: the
+// neutron makes a step of no length there, deposits its kinetic energy on the spot (so every
+// event still balances its energy) and is killed.
 //
 // A neutron the run fires itself (parent ID 0) is never cut: it is what the calculation follows,
 // and a slow one would otherwise die in the vacuum before the target (at 1 eV, 200 mm take
