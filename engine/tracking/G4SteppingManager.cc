@@ -216,9 +216,7 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
     const G4double length =
         process->PostStepGetPhysicalInteractionLength(*fTrack, fPreviousStepSize, &condition);
     fPostConditions[doIt] = condition;
-    if (condition == Forced || condition == ExclusivelyForced || condition == StronglyForced) {
-      toVisit |= VisitBit(doIt);
-    }
+    if (IsForced(condition)) toVisit |= VisitBit(doIt);
     if (length < physicalStep) {
       physicalStep = length;
       fSelectedPostStep = process;

@@ -93,6 +93,11 @@ class G4SteppingManager {
     return i < kVisitBits ? std::uint64_t{1} << i : 0;
   }
   std::uint64_t fPostToVisit = 0;
+  // Forced, ExclusivelyForced or StronglyForced: the action is due whatever limited the step.
+  static G4bool IsForced(G4ForceCondition c) {
+    constexpr unsigned kForced = 1u << Forced | 1u << ExclusivelyForced | 1u << StronglyForced;
+    return ((1u << unsigned(c)) & kForced) != 0;
+  }
   G4VProcess* fSelectedAtRest = nullptr;
   G4double fPreviousStepSize = 0.0;
   G4double fSafety = 0.0;
