@@ -46,9 +46,20 @@ void G4Navigator::Descend(const G4ThreeVector& p, const G4ThreeVector* direction
 G4VPhysicalVolume* G4Navigator::LocateGlobalPointAndSetup(const G4ThreeVector& p,
                                                           const G4ThreeVector* direction, G4bool,
                                                           G4bool) {
-  fPath.clear();
   fCandidate = -2;
   fEntered = fExited = false;
+  // A track made where the last one was (a secondary, most tracks): strictly inside the deepest
+  // volume of the path, which has no daughters, it is in that volume whatever its direction, as
+  // the search from the world would find (volumes lie inside their mothers and do not overlap).
+  if (!fPath.empty() && fPath.front().volume == fWorld && fWorld != nullptr) {
+    const Level& deepest = fPath.back();
+    const G4LogicalVolume* logical = deepest.volume->GetLogicalVolume();
+    if (logical->GetNoDaughters() == 0 &&
+        logical->GetSolid()->Inside(p - deepest.origin) == kInside) {
+      return deepest.volume;
+    }
+  }
+  fPath.clear();
   if (fWorld == nullptr) return nullptr;
   const G4ThreeVector worldOrigin = fWorld->GetTranslation();
   const G4VSolid* solid = fWorld->GetLogicalVolume()->GetSolid();

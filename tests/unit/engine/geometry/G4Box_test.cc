@@ -68,6 +68,23 @@ TEST(G4Navigator, LocatesAndStepsThroughNestedBoxes) {
   const G4ThreeVector x(1, 0, 0);
   EXPECT_EQ(nav.LocateGlobalPointAndSetup({0, 0, 0}, &x), target);  // on the face, entering
 
+  // Locating from where the last locate ended (a secondary where its parent was) gives what the
+  // search from the world gives: inside the same innermost box, just outside it, on its face.
+  struct Relocate {
+    G4ThreeVector from, to;
+    G4VPhysicalVolume* expected;
+  };
+  const Relocate relocations[] = {{{30, 5, 5}, {31, -5, 9}, inner},
+                                  {{30, 5, 5}, {41, 0, 0}, target},
+                                  {{30, 5, 5}, {-1, 0, 0}, world},
+                                  {{30, 5, 5}, {40, 0, 0}, inner},  // its face, no direction
+                                  {{60, 0, 0}, {30, 0, 0}, inner},   // from a box with daughters
+                                  {{-1, 0, 0}, {1, 0, 0}, target}};
+  for (const Relocate& r : relocations) {
+    nav.LocateGlobalPointAndSetup(r.from);
+    EXPECT_EQ(nav.LocateGlobalPointAndSetup(r.to), r.expected) << r.from << " -> " << r.to;
+  }
+
   // Walk along +x from -50: world -> target -> inner -> target -> out of the world.
   G4ThreeVector p(-50, 0, 0);
   ASSERT_EQ(nav.LocateGlobalPointAndSetup(p, &x), world);
