@@ -29,8 +29,7 @@ class G4ParticleChange : public G4VParticleChange {
     ProposeMomentumDirection(G4ThreeVector(px, py, pz));
   }
   const G4ThreeVector* GetMomentumDirection() const {
-    return fDirectionProposed || fTrack == nullptr ? &fDirection
-                                                    : &fTrack->GetMomentumDirection();
+    return fDirectionProposed || fTrack == nullptr ? &fDirection : &fTrack->GetMomentumDirection();
   }
   void ProposePosition(const G4ThreeVector& position) {
     fPosition = position;

@@ -245,11 +245,10 @@ G4double G4SteppingManager::DefinePhysicalStepLength() {
 
   // 3. Transportation last: the distance to the next boundary wins ties.
   G4GPILSelection selection = CandidateForSelection;
-  const G4double length =
-      fPlainTransportation
-          ? fTransportation->ProposeAlongStep(*fTrack, physicalStep, safety)
-          : fTransportation->AlongStepGetPhysicalInteractionLength(
-                *fTrack, fPreviousStepSize, physicalStep, safety, &selection);
+  const G4double length = fPlainTransportation
+                              ? fTransportation->ProposeAlongStep(*fTrack, physicalStep, safety)
+                              : fTransportation->AlongStepGetPhysicalInteractionLength(
+                                    *fTrack, fPreviousStepSize, physicalStep, safety, &selection);
   if (fTransportation->IsGeometryLimited()) {
     physicalStep = length;
     definer = fTransportation;

@@ -62,7 +62,7 @@ class G4SteppingManager {
   G4UserSteppingAction* fUserSteppingAction = nullptr;
   G4Navigator* fNavigator;
   G4Transportation* fTransportation = nullptr;
-  G4bool fPlainTransportation = false;  // a G4Transportation, not a kind of it
+  G4bool fPlainTransportation = false;   // a G4Transportation, not a kind of it
   G4ProcessManager* fManager = nullptr;  // of the current track's particle
 
   // Process lists of the current particle (the manager's, not copies).
