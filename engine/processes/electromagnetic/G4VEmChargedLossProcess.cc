@@ -79,6 +79,8 @@ void G4VEmChargedLossProcess::StartTracking(G4Track* track)
 void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& particle)
 {
   fRangeAt = RangeAt();
+  fCoupleAt.couple = nullptr;
+  fCoupleAt.table = nullptr;
   fKind = G4EmChargedLoss::Classify(particle);
   fMass = particle.GetPDGMass();
   fCharge = particle.GetPDGCharge() / CLHEP::eplus;
@@ -133,10 +135,15 @@ void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& part
 const G4VEmChargedLossProcess::CoupleTable* G4VEmChargedLossProcess::Table(
     const G4MaterialCutsCouple* couple) const
 {
-  if (couple == nullptr) return nullptr;
-  const std::size_t i = std::size_t(couple->GetIndex());
-  if (i >= fTables->size() || !(*fTables)[i].built) return nullptr;
-  return &(*fTables)[i];
+  if (couple == fCoupleAt.couple) return fCoupleAt.table;
+  const CoupleTable* table = nullptr;
+  if (couple != nullptr) {
+    const std::size_t i = std::size_t(couple->GetIndex());
+    if (i < fTables->size() && (*fTables)[i].built) table = &(*fTables)[i];
+  }
+  fCoupleAt.couple = couple;
+  fCoupleAt.table = table;
+  return table;
 }
 
 void G4VEmChargedLossProcess::Locate(G4double e, std::size_t& i, G4double& f)
@@ -157,6 +164,9 @@ void G4VEmChargedLossProcess::Locate(G4double e, std::size_t& i, G4double& f)
 
 G4double G4VEmChargedLossProcess::Interpolate(const std::vector<G4double>& v, G4double e) const
 {
+  // the step's energy, located already (only an energy inside the grid is)
+  const GridPoint& last = gLastPoint;
+  if (e == last.energy) return v[last.bin] + last.fraction * (v[last.bin + 1] - v[last.bin]);
   if (e <= fEnergies.front()) return v.front();
   if (!(e < fEnergies.back())) {
     // held at the top of the table, but a NaN or an infinity is no energy to hold

@@ -121,9 +121,20 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
     G4double range = 0.;    // [mm]
   };
 
+  // The couple looked up last and its table (null: none): a step asks for it four times. A
+  // copy of the process starts without one.
+  struct CoupleAt {
+    CoupleAt() = default;
+    CoupleAt(const CoupleAt&) {}
+    CoupleAt& operator=(const CoupleAt&) = delete;
+    const G4MaterialCutsCouple* couple = nullptr;
+    const CoupleTable* table = nullptr;
+  };
+
   G4bool fCarriesLoss;
   AlongChange fAlong;
   RangeAt fRangeAt;
+  mutable CoupleAt fCoupleAt;
   G4double fDRoverRange = 0.2;
   G4double fFinalRange = 1.;  // [mm]
   std::vector<G4double> fEnergies;
