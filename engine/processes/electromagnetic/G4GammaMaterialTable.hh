@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -38,6 +39,22 @@ class G4GammaMaterialTable {
     G4double f;
     if (!Locate(energy, i, f)) return 0.;
     return InterpolateTotal(i, f);
+  }
+  // Mean free path 1/sigma [mm], DBL_MAX where sigma is zero: interpolated as GetValue is but
+  // from the inverse at the nodes, (1/a) (a/b)^f = 1 / (a (b/a)^f), so that no division waits
+  // at the end of every photon process's look-up of every photon step.
+  G4double GetMeanFreePath(G4double energy) const
+  {
+    if (energy < fZeroBelow) return DBL_MAX;
+    std::size_t i;
+    G4double f;
+    if (!Locate(energy, i, f)) return DBL_MAX;
+    const G4double a = fTotal[i], b = fTotal[i + 1];
+    if (a > 0. && b > 0.) {
+      return fInvTotal[i] * ExpOfSmallShallow(f * (fLogTotal[i] - fLogTotal[i + 1]));
+    }
+    const G4double sigma = a + f * (b - a);
+    return sigma > 0. ? 1. / sigma : DBL_MAX;
   }
   // Target element for an interaction at this energy, chosen with the uniform number u in [0,1).
   const G4Element* SelectElement(G4double energy, G4double u) const;
@@ -88,6 +105,7 @@ class G4GammaMaterialTable {
   G4double fZeroBelow = 0.;    // [MeV] below it both ends of every interval are zero
   std::vector<G4double> fTotal;                 // [1/mm] per grid point
   std::vector<G4double> fLogTotal;              // ln fTotal where positive, else 0
+  std::vector<G4double> fInvTotal;              // 1 / fTotal [mm] where positive, else 0
   std::vector<std::vector<G4double>> fPartial;  // [element][point] [1/mm], only if > 1 element
   std::vector<const G4Element*> fElements;
 };

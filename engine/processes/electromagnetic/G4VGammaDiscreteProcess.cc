@@ -73,8 +73,10 @@ G4double G4VGammaDiscreteProcess::GetCrossSectionPerVolume(G4double kineticEnerg
 
 G4double G4VGammaDiscreteProcess::GetMeanFreePath(const G4Track& track, G4double,
                                                   G4ForceCondition*) {
-  const G4double sigma = CrossSectionPerVolume(track.GetKineticEnergy(), track.GetMaterial());
-  return sigma > 0. ? 1. / sigma : DBL_MAX;
+  const G4Material* material = track.GetMaterial();
+  if (material == nullptr || material->GetIndex() >= fTables->size()) return DBL_MAX;
+  const G4GammaMaterialTable& t = (*fTables)[material->GetIndex()];
+  return t.GetMaterial() == material ? t.GetMeanFreePath(track.GetKineticEnergy()) : DBL_MAX;
 }
 
 const G4Element* G4VGammaDiscreteProcess::SelectTargetElement(const G4Material* material,
