@@ -177,6 +177,36 @@ const AzimuthTable kAzimuth;
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
+// The same turn given w = 1 - cos theta (in [0, 2]), sin^2 theta as w (2 - w) without the
+// rounding of 1 - cos theta at small angles.
+[[gnu::always_inline]] inline G4ThreeVector DeflectW(const G4ThreeVector& dir, G4double w,
+                                                     G4double u) {
+  const G4double sin2Theta = w * (2. - w), cosTheta = 1. - w;
+  G4double cosPhi, sinPhi;
+  CosSinOfTurn(u, cosPhi, sinPhi);
+  const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
+  const G4double perp2 = ux * ux + uy * uy;
+  if (perp2 > 0.) {
+    const G4double s = std::sqrt(sin2Theta / perp2);
+    const G4double ax = s * cosPhi, bx = s * sinPhi;
+    return G4ThreeVector(ux * uz * ax - uy * bx + ux * cosTheta,
+                         uy * uz * ax + ux * bx + uy * cosTheta, -perp2 * ax + uz * cosTheta);
+  }
+  const G4double sinTheta = std::sqrt(sin2Theta);
+  const G4double a = sinTheta * cosPhi, b = sinTheta * sinPhi;
+  return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
+}
+
+// w = 1 - cos Theta to a fixed axis after a collision of w1 = 1 - cos theta at the azimuth
+// 2 pi u about the direction it meets (w before): cos Theta' = cos Theta cos theta
+// - sin Theta sin theta cos(2 pi u), written in w so that small angles keep their digits.
+[[gnu::always_inline]] inline G4double ComposeW(G4double w, G4double w1, G4double u) {
+  G4double cosPsi, sinPsi;
+  CosSinOfTurn(u, cosPsi, sinPsi);
+  const G4double s = std::sqrt(std::max(0., w * (2. - w) * (w1 * (2. - w1))));
+  return std::clamp(w + w1 - w * w1 + s * cosPsi, 0., 2.);
+}
+
 // 1 - e^-k: by the series up to k = 1/8, from the inline exp beyond (where the difference
 // loses less than a digit).
 G4double OneMinusExp(G4double k) { return k > 0.125 ? 1. - G4FastExp(-k) : -G4Expm1OfSmall(-k); }
@@ -868,11 +898,14 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
   const G4double weightLow = mLow * lenLow;
   const G4double weight = weightLow + rMax * (ySplit - inv1);
   const G4double mean = hard > 0. ? nHard / hard * weight : nHard * rMax;
-  // the number of candidates first: what is left of its uniform turns the soft deflection
+  // The step is symmetric about dir0: only the polar angle to dir0 needs the collisions one by
+  // one, its w = 1 - cos as a chain (the spherical law of cosines, each collision's azimuth
+  // uniform about the direction it meets), and the direction is turned once, at the end, by an
+  // azimuth about dir0 uniform and independent of that angle: the part of the number of
+  // candidates' uniform that is left over (the soft part starts on dir0 and needs none).
   G4double azimuth = 0.;
   const G4int n = SamplePoisson(mean, rng.flat(), azimuth);
-  G4ThreeVector dir = dir0;
-  if (kSoft > 1e-12) dir = Deflect(dir0, SampleSoftCos(OneMinusExp(kSoft), rng), azimuth);
+  G4double wSum = kSoft > 1e-12 ? 1. - SampleSoftCos(OneMinusExp(kSoft), rng) : 0.;
   // hard collisions one by one
   for (G4int i = 0; i < n; ++i) {
     const G4double u = rng.flat() * weight;
@@ -889,10 +922,9 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
     const G4double v = rng.flat() * bound;
     if (!(v <= r)) continue;
     const G4double cap = std::min(r, bound);
-    azimuth = cap > 0. ? std::min(v / cap, 1.) : 0.;
-    dir = Deflect(dir, std::clamp(1. - w, -1., 1.), azimuth);
+    wSum = ComposeW(wSum, std::min(w, 2.), cap > 0. ? std::min(v / cap, 1.) : 0.);
   }
-  return dir;
+  return DeflectW(dir0, wSum, azimuth);
 }
 
 G4double G4VMscProcess::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
