@@ -96,7 +96,6 @@ G4bool G4SteppingManager::SetInitialStep(G4Track* track) {
   fSafety = 0.0;
   fZeroSteps = 0;
   fStepStatus = fUndefined;
-  fFirstStep = true;
   track->SetStep(fStep);
   fManager = track->GetDefinition()->GetProcessManager();
   GetProcessVectors();
@@ -133,13 +132,9 @@ void G4SteppingManager::EndTracking() {
 
 G4StepStatus G4SteppingManager::Stepping() {
   fTrack->IncrementCurrentStepNumber();
-  if (fFirstStep) {
-    fStep->InitializeStep(fTrack);
-    fFirstStep = false;
-  } else {
-    // the track holds what the last step's post-step point holds
-    fStep->InitializeNextStep();
-  }
+  // The track holds what the last step's post-step point holds (before the first step, the
+  // points SetInitialStep made from it; the tracking action in between sees a const track).
+  fStep->InitializeNextStep();
   fSelectedPostStep = nullptr;
   fSelectedAtRest = nullptr;
 

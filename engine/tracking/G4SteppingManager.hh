@@ -102,7 +102,6 @@ class G4SteppingManager {
   G4double fPreviousStepSize = 0.0;
   G4double fSafety = 0.0;
   G4int fZeroSteps = 0;
-  G4bool fFirstStep = true;  // the next step is the track's first: its points come from it
   G4TrackVector fTrackSecondaries;
   G4int fVerbose = 0;
 };
