@@ -137,8 +137,10 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
     G4double floor = 0.;
     if (cell < cells) {
       const G4double* share = &m.share[cell * kMajorantPieces];
+      // the running shares rise, so the part is the count of those at or below v (counted
+      // without a branch that the uniform would mispredict)
       G4int j = 0;
-      while (j + 1 < kMajorantPieces && v >= share[j]) ++j;
+      for (G4int p = 0; p + 1 < kMajorantPieces; ++p) j += v >= share[p] ? 1 : 0;
       const G4double below = j > 0 ? share[j - 1] : 0.;
       const G4double width = share[j] - below;
       const G4double w = width > 0. ? std::clamp((v - below) / width, 0., 1.) : 0.5;
