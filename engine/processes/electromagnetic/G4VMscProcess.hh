@@ -8,7 +8,9 @@
 // a cut in w = 1 - cos theta (about eight per lambda1) are drawn one by one from the screened
 // Rutherford tail up to the nuclear-size limit, the many below it are summed into one near-
 // Gaussian soft deflection carrying their share of K (a long step keeps about eight hard ones
-// and raises the cut). The mean depth of a true path t is Lewis's (1950)
+// and raises the cut). The step is symmetric about its first direction, so the collisions
+// compose only the polar angle to it (spherical law of cosines) and the direction turns once, by
+// a uniform azimuth about it. The mean depth of a true path t is Lewis's (1950)
 // <z> = integral_0^t exp(-K(s)) ds, with K(s) growing faster toward the end as lambda1 falls with
 // the energy (a long step goes deeper than t (1 - exp(-K)) / K, the value for lambda1 held): a
 // cubic K(s) with both end slopes for a step of up to a few lambda1, the tabulated depth to rest

@@ -188,3 +188,40 @@ TEST(MscStepMoments, SoftDeflectionKeepsItsMeanW) {
     EXPECT_NEAR(sum / kSamples, m, 0.003) << "mean w " << m;
   }
 }
+
+// A step is symmetric about its first direction: off any axis of the frame, the direction and
+// the displacement of a hinge scatter evenly in azimuth about it, so that in the plane across it
+// their components average to zero and so do the second harmonics x^2 - y^2 and xy, and the mean
+// cosine is still e^-K. Lead and aluminium at 1 MeV over one lambda1 (several hard collisions a
+// step: the direction is composed from their polar angles and turned once at the end). Tolerance:
+// four standard errors of 100000 steps (the across components are at most 1 in size).
+TEST(MscStepMoments, StepScattersEvenlyInAzimuthAboutItsFirstDirection) {
+  G4eMultipleScattering msc;
+  msc.BuildPhysicsTable(*G4Electron::Definition());
+  CLHEP::MTwistEngine rng(2718);
+  const G4ThreeVector dir0 = G4ThreeVector(0.48, -0.6, 0.64).unit();
+  const G4ThreeVector e1 = dir0.cross(G4ThreeVector(0., 0., 1.)).unit(), e2 = dir0.cross(e1);
+  for (const char* material : {"G4_Pb", "G4_Al"}) {
+    const G4Material* m = G4NistManager::Instance()->FindOrBuildMaterial(material);
+    ASSERT_NE(m, nullptr);
+    const G4double e = 1. * MeV, t = msc.GetTransportMeanFreePath(m, e);
+    constexpr int kSamples = 100000;
+    const G4double tol = 4. / std::sqrt(G4double(kSamples));
+    G4double x = 0., y = 0., harm2c = 0., harm2s = 0., sx = 0., sy = 0., cosine = 0.;
+    for (int i = 0; i < kSamples; ++i) {
+      G4ThreeVector shift, dir1;
+      msc.SampleHinge(m, e, t, dir0, rng, shift, dir1);
+      ASSERT_NEAR(dir1.mag(), 1., 1e-12);
+      const G4double a = dir1.dot(e1), b = dir1.dot(e2);
+      x += a;
+      y += b;
+      harm2c += a * a - b * b;
+      harm2s += 2. * a * b;
+      sx += shift.dot(e1) / t;
+      sy += shift.dot(e2) / t;
+      cosine += dir1.dot(dir0);
+    }
+    for (G4double v : {x, y, harm2c, harm2s, sx, sy}) EXPECT_NEAR(v / kSamples, 0., tol) << material;
+    EXPECT_NEAR(cosine / kSamples, std::exp(-msc.GetTransportLengths(m, e, t)), tol) << material;
+  }
+}
