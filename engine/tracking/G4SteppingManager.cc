@@ -64,7 +64,10 @@ void G4SteppingManager::GetProcessVectors() {
   // particle's manager, and again only if its along-step list was changed since.
   TransportFound* found = nullptr;
   for (TransportFound& f : fTransportFound) {
-    if (f.manager == manager) found = &f;
+    if (f.manager == manager) {
+      found = &f;
+      break;
+    }
   }
   if (found == nullptr) {
     fTransportFound.push_back(TransportFound{manager, {}, nullptr});
@@ -280,6 +283,8 @@ void G4SteppingManager::InvokePostStepDoItProcs() {
   }
   // The processes that neither act nor limited the step have nothing to do: their interaction
   // lengths shrink at the next proposal. Beyond the mask's bits every process is visited.
+  // (Nothing visited, nothing changed since the along-step part looked at the energy left.)
+  if (toVisit == 0 && nPost <= kVisitBits) return;
   while (toVisit != 0) {
     const std::size_t i = std::size_t(__builtin_ctzll(toVisit));
     toVisit &= toVisit - 1;
