@@ -709,9 +709,26 @@ TEST(G4Kernel, ProgressRisesToTheTotalAndTheResultHoldsTheFilesCurve) {
   }
 }
 
+// The dose run to cancel: a million primaries, so that it is still tracking at the first
+// progress poll however fast the transport and however many cores (its usual 10000 can end
+// within one poll interval, and then the cancel lands after the last primary).
+RunKind stillRunningAtFirstPoll(const RunKind& kind) {
+  if (kind.mode != "dose") return kind;
+  RunKind longer = kind;
+  longer.setUp = [](SimulationController& c) {
+    for (const RunKind& k : runKinds()) {
+      if (k.mode == "dose") k.setUp(c);
+    }
+    c.setNumberOfPrimaries(1000000);
+  };
+  longer.total = 1000000;
+  return longer;
+}
+
 TEST(G4Kernel, ACancelledRunLeavesNoFileAndTheNextRunWorks) {
   for (const RunKind& kind : runKinds()) {
     SCOPED_TRACE(kind.mode);
+    const RunKind cancelled = stillRunningAtFirstPoll(kind);
     const std::string folder = freshFolder();
     ASSERT_FALSE(folder.empty());
     const std::string kept = folder + "kept.txt";
@@ -724,7 +741,7 @@ TEST(G4Kernel, ACancelledRunLeavesNoFileAndTheNextRunWorks) {
     Recorder progress(0);
     orvel_test::CoutCapture log;
     try {
-      runKind(kind, kept, &progress);
+      runKind(cancelled, kept, &progress);
       FAIL() << "the run was not stopped";
     } catch (const RunError& e) {
       EXPECT_EQ(e.getKind(), RunError::Kind::Cancelled);
@@ -734,14 +751,14 @@ TEST(G4Kernel, ACancelledRunLeavesNoFileAndTheNextRunWorks) {
     EXPECT_TRUE(controller().getLastResult().cancelled);
     // (The thin target's few primaries are done before the first report within the event.)
     if (kind.mode != "thinTarget") {
-      EXPECT_LT(progress.dones.back(), kind.total) << "stopped before the end";
+      EXPECT_LT(progress.dones.back(), cancelled.total) << "stopped before the end";
     }
     EXPECT_EQ(readFile(kept), "kept");
     EXPECT_EQ(listing(folder), std::vector<std::string>{"kept.txt"}) << "no temporary file left";
 
     // Not kept: nothing appears where no file was.
     Recorder again(0);
-    EXPECT_THROW(runKind(kind, folder + "new.txt", &again), RunError);
+    EXPECT_THROW(runKind(cancelled, folder + "new.txt", &again), RunError);
     EXPECT_EQ(listing(folder).size(), 1u);
 
     runKind(kind, kept, nullptr);
