@@ -287,10 +287,20 @@ class ToyHit : public G4VDiscreteProcess {
     return G4VDiscreteProcess::PostStepDoIt(track, step);
   }
   int hits = 0;
+  // What each proposal saw: the track, the step before it, and the interaction lengths
+  // traversed since the count was drawn (the loop has shrunk the count by then).
+  struct Seen {
+    int track;
+    double previous, traversed, lambda;
+  };
+  std::vector<Seen> seen;
 
  protected:
-  G4double GetMeanFreePath(const G4Track& track, G4double, G4ForceCondition*) override {
-    return track.GetMaterial()->GetName() == "G4_Galactic" ? DBL_MAX : 10.0 * mm;
+  G4double GetMeanFreePath(const G4Track& track, G4double previous, G4ForceCondition*) override {
+    const double lambda = track.GetMaterial()->GetName() == "G4_Galactic" ? DBL_MAX : 10.0 * mm;
+    seen.push_back({track.GetTrackID(), previous, GetTotalNumberOfInteractionLengthTraversed(),
+                    lambda});
+    return lambda;
   }
 };
 
@@ -429,6 +439,36 @@ TEST(SteppingLoop, SecondariesKilledInTheSteppingActionAreNeverTracked) {
     made += s.secondaries;
   }
   EXPECT_GT(made, 0u);
+}
+
+// Each step shrinks a discrete process's count by the true path over the mean free path that
+// was proposed with, before the process proposes again; a hit draws a fresh count.
+TEST(SteppingLoop, InteractionLengthsShrinkByEveryStep) {
+  ToyLoss* loss;
+  ToyHit* hit;
+  ToyRest* rest;
+  G4ParticleDefinition* toy = ToyParticle(loss, hit, rest);
+  G4RunManager* rm = RunManager();
+  Configure(rm, new SlabDetector(Nist("G4_Pb"), false), Physics());
+  Gun gun(toy, 20, 40 * MeV);
+  rm->SetUserAction(&gun);
+  hit->seen.clear();
+  rm->BeamOn(1);
+  const auto& seen = hit->seen;
+  int shrunk = 0, fresh = 0;
+  for (std::size_t k = 1; k < seen.size(); ++k) {
+    const auto& a = seen[k - 1];
+    const auto& b = seen[k];
+    if (a.track != b.track || b.traversed == 0.0) {
+      ++fresh;  // a new track, or a new count after a hit
+      continue;
+    }
+    const double expected = a.traversed + (a.lambda < DBL_MAX ? b.previous / a.lambda : 0.0);
+    EXPECT_NEAR(b.traversed, expected, 1e-12 * (1.0 + expected)) << "proposal " << k;
+    ++shrunk;
+  }
+  EXPECT_GT(shrunk, 40);
+  EXPECT_GT(fresh, 20);
 }
 
 TEST(SteppingLoop, FatalExceptionFromAnEventIsCatchableAndTheEngineRunsOn) {
