@@ -8,6 +8,11 @@
 
 G4Navigator::G4Navigator() { fPath.reserve(16); }
 
+G4Navigator::Level G4Navigator::MakeLevel(G4VPhysicalVolume* volume, const G4ThreeVector& origin) {
+  const G4LogicalVolume* logical = volume->GetLogicalVolume();
+  return Level{volume, origin, logical->GetSolid(), logical->GetNoDaughters()};
+}
+
 void G4Navigator::SetWorldVolume(G4VPhysicalVolume* world) {
   fWorld = world;
   fPath.clear();
@@ -34,7 +39,7 @@ void G4Navigator::Descend(const G4ThreeVector& p, const G4ThreeVector* direction
       G4VPhysicalVolume* daughter = logical->GetDaughter(i);
       const G4ThreeVector origin = level.origin + daughter->GetTranslation();
       if (Holds(daughter, origin, p, direction)) {
-        fPath.push_back({daughter, origin});
+        fPath.push_back(MakeLevel(daughter, origin));
         found = true;
         break;
       }
@@ -53,9 +58,7 @@ G4VPhysicalVolume* G4Navigator::LocateGlobalPointAndSetup(const G4ThreeVector& p
   // the search from the world would find (volumes lie inside their mothers and do not overlap).
   if (!fPath.empty() && fPath.front().volume == fWorld && fWorld != nullptr) {
     const Level& deepest = fPath.back();
-    const G4LogicalVolume* logical = deepest.volume->GetLogicalVolume();
-    if (logical->GetNoDaughters() == 0 &&
-        logical->GetSolid()->Inside(p - deepest.origin) == kInside) {
+    if (deepest.daughters == 0 && deepest.solid->Inside(p - deepest.origin) == kInside) {
       return deepest.volume;
     }
   }
@@ -70,7 +73,7 @@ G4VPhysicalVolume* G4Navigator::LocateGlobalPointAndSetup(const G4ThreeVector& p
   if (where == kSurface && direction != nullptr && solid->SurfaceNormal(local).dot(*direction) >= 0.0) {
     return nullptr;
   }
-  fPath.push_back({fWorld, worldOrigin});
+  fPath.push_back(MakeLevel(fWorld, worldOrigin));
   Descend(p, direction);
   return fPath.back().volume;
 }
@@ -85,8 +88,8 @@ G4double G4Navigator::ComputeStep(const G4ThreeVector& p, const G4ThreeVector& v
   const Level& level = fPath.back();
   const G4LogicalVolume* logical = level.volume->GetLogicalVolume();
   const G4ThreeVector local = p - level.origin;
-  const G4VSolid* solid = logical->GetSolid();
-  const std::size_t nDaughters = logical->GetNoDaughters();
+  const G4VSolid* solid = level.solid;
+  const std::size_t nDaughters = level.daughters;
   // The safety first: most steps are shorter than it, and then no ray needs tracing.
   G4double safety = solid->DistanceToOut(local);
   for (std::size_t i = 0; i < nDaughters; ++i) {
@@ -118,8 +121,8 @@ G4double G4Navigator::ComputeSafety(const G4ThreeVector& p, G4double) const {
   const Level& level = fPath.back();
   const G4LogicalVolume* logical = level.volume->GetLogicalVolume();
   const G4ThreeVector local = p - level.origin;
-  G4double safety = logical->GetSolid()->DistanceToOut(local);
-  for (std::size_t i = 0; i < logical->GetNoDaughters(); ++i) {
+  G4double safety = level.solid->DistanceToOut(local);
+  for (std::size_t i = 0; i < level.daughters; ++i) {
     const G4VPhysicalVolume* daughter = logical->GetDaughter(i);
     const G4double d =
         daughter->GetLogicalVolume()->GetSolid()->DistanceToIn(local - daughter->GetTranslation());
@@ -136,7 +139,7 @@ G4VPhysicalVolume* G4Navigator::LocateAfterBoundary(const G4ThreeVector& p,
     const Level& level = fPath.back();
     G4VPhysicalVolume* daughter =
         level.volume->GetLogicalVolume()->GetDaughter(static_cast<std::size_t>(fCandidate));
-    fPath.push_back({daughter, level.origin + daughter->GetTranslation()});
+    fPath.push_back(MakeLevel(daughter, level.origin + daughter->GetTranslation()));
     fEntered = true;
   } else {
     // Leave the current volume, and every mother whose surface is crossed at the same point.

@@ -10,6 +10,7 @@
 #include "G4Types.hh"
 
 class G4VPhysicalVolume;
+class G4VSolid;
 
 class G4Navigator {
  public:
@@ -42,7 +43,11 @@ class G4Navigator {
   struct Level {
     G4VPhysicalVolume* volume;
     G4ThreeVector origin;  // global position of the volume's frame [mm]
+    // What every step asks of the volume, found when the track enters it.
+    const G4VSolid* solid;
+    std::size_t daughters;
   };
+  static Level MakeLevel(G4VPhysicalVolume* volume, const G4ThreeVector& origin);
   // Descend from the current level into daughters that hold (or are entered at) p.
   void Descend(const G4ThreeVector& p, const G4ThreeVector* direction);
   // True when p belongs to the solid of volume at origin (on its surface: when v points in).

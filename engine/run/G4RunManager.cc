@@ -201,6 +201,10 @@ void G4RunManager::BeamOn(G4int numberOfEvents, const char*, G4int) {
   }
   fRunAborted = false;
   states->SetNewState(G4State_GeomClosed);
+  // The navigator starts the run from the world: a path it kept from the last run may lie in a
+  // geometry changed since.
+  G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking()->SetWorldVolume(
+      fWorld);
   fCurrentRun = new G4Run(fRunCounter++);
   fCurrentRun->SetNumberOfEventToBeProcessed(numberOfEvents);
   try {
