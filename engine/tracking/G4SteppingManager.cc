@@ -294,7 +294,7 @@ void G4SteppingManager::InvokePostStepDoItProcs() {
   StopIfNoEnergyLeft();
 }
 
-void G4SteppingManager::VisitPostStep(std::size_t i) {
+inline void G4SteppingManager::VisitPostStep(std::size_t i) {
   G4VProcess* process = (*fPostDoIt)[i];
   const G4ForceCondition condition = fPostConditions[i];
   const G4TrackStatus status = fTrack->GetTrackStatus();

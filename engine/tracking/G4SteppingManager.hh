@@ -49,7 +49,7 @@ class G4SteppingManager {
   void InvokePostStepDoItProcs();
   // The post-step pass for the process of DoIt index i: its count cleared if it limited the
   // step, its action if it is due.
-  void VisitPostStep(std::size_t i);
+  [[gnu::always_inline]] inline void VisitPostStep(std::size_t i);
   void InvokeAtRestDoItProcs();
   // A flying particle with no kinetic energy left waits for its at-rest processes, or ends.
   void StopIfNoEnergyLeft();
