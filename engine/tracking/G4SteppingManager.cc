@@ -182,7 +182,12 @@ G4StepStatus G4SteppingManager::Stepping() {
   if (fUserSteppingAction != nullptr) fUserSteppingAction->UserSteppingAction(fStep);
   G4TrackVector* made = fStep->GetfSecondary();
   if (!made->empty()) {
-    fTrackSecondaries.insert(fTrackSecondaries.end(), made->begin(), made->end());
+    // most steps that make anything make one; a range insert would move it by a library call
+    if (made->size() == 1) {
+      fTrackSecondaries.push_back(made->front());
+    } else {
+      fTrackSecondaries.insert(fTrackSecondaries.end(), made->begin(), made->end());
+    }
     made->clear();
   }
 
