@@ -11,13 +11,9 @@
 #include "Randomize.hh"
 
 G4PhotoElectricEffect::G4PhotoElectricEffect(const G4String& name)
-    : G4VGammaDiscreteProcess(name, 12, &G4GammaCrossSections::PhotoElectricPerAtom) {}
-
-G4double G4PhotoElectricEffect::GetMeanFreePath(const G4Track& track, G4double previousStepSize,
-                                                G4ForceCondition* condition) {
+    : G4VGammaDiscreteProcess(name, 12, &G4GammaCrossSections::PhotoElectricPerAtom) {
   // below the tables a photon cannot go far: absorb it where it is
-  if (track.GetKineticEnergy() < TableLowEnergy()) return 1. * nm;
-  return G4VGammaDiscreteProcess::GetMeanFreePath(track, previousStepSize, condition);
+  SetMeanFreePathBelowTables(1. * nm);
 }
 
 G4VParticleChange* G4PhotoElectricEffect::PostStepDoIt(const G4Track& track,

@@ -13,8 +13,4 @@ class G4PhotoElectricEffect : public G4VGammaDiscreteProcess {
   explicit G4PhotoElectricEffect(const G4String& name = "phot");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
-
- protected:
-  G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
-                           G4ForceCondition* condition) override;
 };

@@ -71,12 +71,29 @@ G4double G4VGammaDiscreteProcess::GetCrossSectionPerVolume(G4double kineticEnerg
   return CrossSectionPerVolume(kineticEnergy, couple->GetMaterial());
 }
 
-G4double G4VGammaDiscreteProcess::GetMeanFreePath(const G4Track& track, G4double,
-                                                  G4ForceCondition*) {
+inline G4double G4VGammaDiscreteProcess::MeanFreePath(const G4Track& track) const {
+  if (fBelowTables > 0. && track.GetKineticEnergy() < TableLowEnergy()) return fBelowTables;
   const G4Material* material = track.GetMaterial();
   if (material == nullptr || material->GetIndex() >= fTables->size()) return DBL_MAX;
   const G4GammaMaterialTable& t = (*fTables)[material->GetIndex()];
   return t.GetMaterial() == material ? t.GetMeanFreePath(track.GetKineticEnergy()) : DBL_MAX;
+}
+
+G4double G4VGammaDiscreteProcess::GetMeanFreePath(const G4Track& track, G4double,
+                                                  G4ForceCondition*) {
+  return MeanFreePath(track);
+}
+
+G4double G4VGammaDiscreteProcess::PostStepGetPhysicalInteractionLength(const G4Track& track,
+                                                                       G4double,
+                                                                       G4ForceCondition* condition) {
+  if (theNumberOfInteractionLengthLeft < 0.) ResetNumberOfInteractionLengthLeft();
+  *condition = NotForced;
+  const G4double mfp = MeanFreePath(track);
+  currentInteractionLength = mfp;
+  // no limit where the process cannot act (no mean free path)
+  if (mfp <= 0. || mfp >= DBL_MAX) return DBL_MAX;
+  return theNumberOfInteractionLengthLeft * mfp;
 }
 
 const G4Element* G4VGammaDiscreteProcess::SelectTargetElement(const G4Material* material,

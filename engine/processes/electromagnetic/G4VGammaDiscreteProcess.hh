@@ -31,9 +31,16 @@ class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
   static G4double TableLowEnergy();
   static G4double TableHighEnergy();
 
+  // The helper base's proposal with the table's mean free path read in line (no further call).
+  G4double PostStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
+                                                G4ForceCondition* condition) final;
+
  protected:
   G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
-                           G4ForceCondition* condition) override;
+                           G4ForceCondition* condition) final;
+  // A process that ends a photon below the tables where it is (absorption) gives the mean free
+  // path it has there [mm].
+  void SetMeanFreePathBelowTables(G4double mfp) { fBelowTables = mfp; }
   const G4Element* SelectTargetElement(const G4Material* material, G4double energy) const;
   // Builds what a subclass keeps per element (sampling tables); called from BuildPhysicsTable.
   virtual void BuildElementData(const G4Material*) {}
@@ -41,7 +48,9 @@ class G4VGammaDiscreteProcess : public G4VDiscreteProcess {
  private:
   // Builds the material's table (and element data) unless it exists.
   void FindOrBuildTable(const G4Material* material);
+  G4double MeanFreePath(const G4Track& track) const;
 
   G4GammaMaterialTable::PerAtomFunction fPerAtom;
+  G4double fBelowTables = 0.;  // [mm]; zero: the tables' answer below them (none)
   G4SharedTables<std::vector<G4GammaMaterialTable>> fTables;  // by material index
 };
