@@ -27,35 +27,28 @@ void G4StreamEngine::SetStream(std::uint64_t seed, std::uint64_t index)
   for (std::uint64_t& word : fS) word = Mix(h += kGolden);
 }
 
-namespace {
 // The exponential ziggurat of 256 layers of equal area v under exp(-x): the base layer is the
 // strip [0, r] x [0, exp(-r)] with the tail beyond r, the layers above it rectangles
 // [0, x_i] x [exp(-x_i), exp(-x_(i+1))]. r is Marsaglia and Tsang's; v = (r + 1) exp(-r) is the
 // area of the base.
-struct ExpZiggurat {
-  static constexpr int kLayers = 256;
-  static constexpr double kR = 7.69711747013104972;
-  double x[kLayers + 1];  // x[0] = v / exp(-r) (the base's width), x[1] = r, x[256] = 0
-  double f[kLayers + 1];  // exp(-x[i])
-
-  ExpZiggurat()
-  {
-    const double v = (kR + 1.) * std::exp(-kR);
-    x[0] = v / std::exp(-kR);
-    x[1] = kR;
-    for (int i = 1; i < kLayers - 1; ++i) x[i + 1] = -std::log(std::exp(-x[i]) + v / x[i]);
-    x[kLayers] = 0.;
-    for (int i = 0; i <= kLayers; ++i) f[i] = std::exp(-x[i]);
-    f[0] = 0.;  // the base reaches down to 0
-  }
-};
-
-const ExpZiggurat& Ziggurat()
+G4StreamEngine::ExpLayers::ExpLayers()
 {
-  static const ExpZiggurat table;
+  const double v = (kR + 1.) * std::exp(-kR);
+  x[0] = v / std::exp(-kR);
+  x[1] = kR;
+  for (int i = 1; i < kLayers - 1; ++i) x[i + 1] = -std::log(std::exp(-x[i]) + v / x[i]);
+  x[kLayers] = 0.;
+  for (int i = 0; i <= kLayers; ++i) f[i] = std::exp(-x[i]);
+  f[0] = 0.;  // the base reaches down to 0
+}
+
+const G4StreamEngine::ExpLayers& G4StreamEngine::ExpTable()
+{
+  static const ExpLayers table;
   return table;
 }
 
+namespace {
 // The normal ziggurat of 128 layers of equal area v under exp(-x^2 / 2), built the same way:
 // x_(i+1) = sqrt(-2 ln(exp(-x_i^2 / 2) + v / x_i)); r is Marsaglia and Tsang's, v the area of
 // the base strip and its tail, r exp(-r^2 / 2) + sqrt(pi / 2) erfc(r / sqrt 2).
@@ -108,22 +101,20 @@ double G4StreamEngine::Gauss()
   }
 }
 
-double G4StreamEngine::Exponential()
+double G4StreamEngine::ExponentialBeyond(int i, double x)
 {
-  const ExpZiggurat& z = Ziggurat();
+  const ExpLayers& z = *fExp;
   double shift = 0.;  // the tail beyond r is r plus an exponential variate again
   for (;;) {
-    const std::uint64_t bits = Next();
-    const int i = static_cast<int>(bits & 0xff);
-    // the top 53 bits, independent of the layer's 8: uniform in [0, x_i)
-    const double x = double(bits >> 11) * 0x1.0p-53 * z.x[i];
-    if (x < z.x[i + 1]) return shift + x;  // inside the layer below: accepted
     if (i == 0) {
-      shift += ExpZiggurat::kR;
-      continue;
+      shift += ExpLayers::kR;
+    } else if (z.f[i] + Flat() * (z.f[i + 1] - z.f[i]) < std::exp(-x)) {
+      return shift + x;  // under the curve in the wedge between the rectangle and it
     }
-    // the wedge between the rectangle and the curve
-    if (z.f[i] + Flat() * (z.f[i + 1] - z.f[i]) < std::exp(-x)) return shift + x;
+    const std::uint64_t bits = Next();
+    i = static_cast<int>(bits & 0xff);
+    x = double(bits >> 11) * 0x1.0p-53 * z.x[i];
+    if (x < z.x[i + 1]) return shift + x;
   }
 }
 

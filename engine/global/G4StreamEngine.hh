@@ -13,7 +13,7 @@
 
 class G4StreamEngine final : public CLHEP::HepRandomEngine {
  public:
-  G4StreamEngine() { SetStream(0, 0); }
+  G4StreamEngine() : fExp(&ExpTable()) { SetStream(0, 0); }
 
   // The stream of primary `index` of a run seeded with `seed`.
   void SetStream(std::uint64_t seed, std::uint64_t index);
@@ -26,8 +26,18 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
   }
   // Variates of density exp(-x), x >= 0, and of the standard normal: Marsaglia and Tsang's
   // ziggurats (J. Stat. Softw. 5 (2000) 8), exact, one number drawn on 98-99% of the calls and
-  // no logarithm. Nothing is kept from one call to the next.
-  double Exponential();
+  // no logarithm. Nothing is kept from one call to the next. The exponential's common case is
+  // here, in line (every process draws one per interaction); the rest is out of line.
+  double Exponential()
+  {
+    const ExpLayers& z = *fExp;
+    const std::uint64_t bits = Next();
+    const int i = static_cast<int>(bits & 0xff);
+    // the top 53 bits, independent of the layer's 8: uniform in [0, x_i)
+    const double x = double(bits >> 11) * 0x1.0p-53 * z.x[i];
+    if (x < z.x[i + 1]) return x;  // inside the layer below: accepted
+    return ExponentialBeyond(i, x);
+  }
   double Gauss();
 
   double flat() override { return Flat(); }
@@ -57,5 +67,22 @@ class G4StreamEngine final : public CLHEP::HepRandomEngine {
     return result;
   }
 
+  // The exponential ziggurat's layers, made when the first engine is.
+  struct ExpLayers {
+    static constexpr int kLayers = 256;
+    static constexpr double kR = 7.69711747013104972;
+    double x[kLayers + 1];  // x[0] = v / exp(-r) (the base's width), x[1] = r, x[256] = 0
+    double f[kLayers + 1];  // exp(-x[i])
+    ExpLayers();
+  };
+  static const ExpLayers& ExpTable();
+  // The exponential after a first draw (layer i, abscissa x) fell outside the layer below: the
+  // base's tail or the wedge of layer i, then more draws as needed. Kept out of the callers
+  // (a link-time inliner would otherwise copy the loop into every one).
+  [[gnu::noinline, gnu::cold]] double ExponentialBeyond(int i, double x);
+
   std::uint64_t fS[4];
+  // the layers held by every engine, so that a draw in line reads them with no check of a
+  // one-time initialisation
+  const ExpLayers* fExp;
 };
