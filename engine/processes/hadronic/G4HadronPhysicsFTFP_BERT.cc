@@ -8,6 +8,7 @@
 #include "G4He3.hh"
 #include "G4Neutron.hh"
 #include "G4NeutronCaptureProcess.hh"
+#include "G4NeutronGeneralProcess.hh"
 #include "G4ProcessManager.hh"
 #include "G4Proton.hh"
 #include "G4Triton.hh"
@@ -33,8 +34,15 @@ void G4HadronPhysicsFTFP_BERT::ConstructProcess() {
   proton->AddDiscreteProcess(new G4HadronElasticProcess("hadElastic"));
   proton->AddDiscreteProcess(new G4HadronInelasticProcess("protonInelastic"));
 
+  // The neutron's channels are in its list for their tables and the cross-section queries, in
+  // no part of a step; one general process proposes for all three (a neutron slowing down makes
+  // hundreds of steps).
   G4ProcessManager* neutron = G4Neutron::Definition()->GetProcessManager();
-  neutron->AddDiscreteProcess(new G4HadronElasticProcess("hadElastic"));
-  neutron->AddDiscreteProcess(new G4HadronInelasticProcess("neutronInelastic"));
-  neutron->AddDiscreteProcess(new G4NeutronCaptureProcess("nCapture"));
+  auto* elastic = new G4HadronElasticProcess("hadElastic");
+  auto* inelastic = new G4HadronInelasticProcess("neutronInelastic");
+  auto* capture = new G4NeutronCaptureProcess("nCapture");
+  neutron->AddProcess(elastic);
+  neutron->AddProcess(inelastic);
+  neutron->AddProcess(capture);
+  neutron->AddDiscreteProcess(new G4NeutronGeneralProcess(elastic, inelastic, capture));
 }

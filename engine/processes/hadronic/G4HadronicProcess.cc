@@ -143,6 +143,18 @@ G4bool G4HadronicProcess::HasTable(const G4Material* material) const {
          !fTables->sigma[index].empty();
 }
 
+G4HadronicProcess::TableView G4HadronicProcess::GetTable(const G4Material* material) {
+  TableView view;
+  if (material == nullptr) return view;
+  if (!HasTable(material)) FindOrBuildTable(material);
+  if (!HasTable(material)) return view;
+  const std::size_t index = material->GetIndex();
+  view.sigma = fTables->sigma[index].data();
+  view.logSigma = fTables->logSigma[index].data();
+  view.points = static_cast<G4int>(fTables->sigma[index].size());
+  return view;
+}
+
 G4double G4HadronicProcess::ElementCrossSection(G4double kineticEnergy,
                                                 const G4Element* element) const {
   return SelectXS(G4NucleonNucleusXS::Compute(fIsNeutron, kineticEnergy, element->GetZasInt(),

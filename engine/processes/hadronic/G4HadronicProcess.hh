@@ -46,6 +46,14 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   std::size_t GetNumberOfBuiltTables() const;
   // Cross section per atom [mm2] of this process for an element.
   G4double ElementCrossSection(G4double kineticEnergy, const G4Element* element) const;
+  // The material's table on the grid: values [1/mm] and their logarithms, `points` long; null
+  // values when there is none (built here if missing, unless this is a worker's copy).
+  struct TableView {
+    const G4double* sigma = nullptr;
+    const G4double* logSigma = nullptr;
+    G4int points = 0;
+  };
+  TableView GetTable(const G4Material* material);
 
   // The particle this instance serves (proton or neutron); set by PreparePhysicsTable.
   void SetParticle(const G4ParticleDefinition* particle);
@@ -121,6 +129,15 @@ inline G4double G4HadronicExpOfFraction(G4double y) {
          y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880.)))))))));
 }
 
+// A table's value at grid point i plus the fraction f of the step to i + 1: log-log where both
+// ends are positive (exact for the 1/v capture), else linear.
+inline G4double G4HadronicTableValue(const G4double* sigma, const G4double* logSigma, G4int i,
+                                     G4double f) {
+  const G4double a = sigma[i], b = sigma[i + 1];
+  return a > 0. && b > 0. ? a * G4HadronicExpOfFraction(f * (logSigma[i + 1] - logSigma[i]))
+                          : a + f * (b - a);
+}
+
 inline G4double G4HadronicProcess::LookUp(G4double kineticEnergy,
                                           const G4MaterialCutsCouple* couple) {
   // within the grid (a NaN fails), in the remembered material, at a new energy
@@ -134,12 +151,7 @@ inline G4double G4HadronicProcess::LookUp(G4double kineticEnergy,
 inline G4double G4HadronicProcess::InterpolateLast(G4double kineticEnergy) {
   const G4double x = (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
   const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
-  const G4double f = x - i;
-  const G4double a = fLast.sigma[i], b = fLast.sigma[i + 1];
-  // log-log where both are positive: exact for the 1/v capture
-  const G4double sigma = a > 0. && b > 0.
-      ? a * G4HadronicExpOfFraction(f * (fLast.logSigma[i + 1] - fLast.logSigma[i]))
-      : a + f * (b - a);
+  const G4double sigma = G4HadronicTableValue(fLast.sigma, fLast.logSigma, i, x - i);
   fLast.energy = kineticEnergy;
   fLast.value = sigma;
   return sigma;

@@ -1,0 +1,259 @@
+#include "G4NeutronGeneralProcess.hh"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "G4Exception.hh"
+#include "G4LogKineticEnergy.hh"
+#include "G4Material.hh"
+#include "G4MaterialCutsCouple.hh"
+#include "G4Neutron.hh"
+#include "G4ProcessManager.hh"
+#include "G4ProductionCutsTable.hh"
+#include "G4Step.hh"
+#include "G4Track.hh"
+#include "Randomize.hh"
+
+G4NeutronGeneralProcess::G4NeutronGeneralProcess(G4HadronicProcess* elastic,
+                                                 G4HadronicProcess* inelastic,
+                                                 G4HadronicProcess* capture, const G4String& name)
+    : G4VDiscreteProcess(name, fGeneral), fChannels{elastic, inelastic, capture} {
+  for (const G4HadronicProcess* channel : fChannels) {
+    if (channel == nullptr) {
+      G4Exception("G4NeutronGeneralProcess", "HAD201", FatalErrorInArgument,
+                  "a neutron channel is missing: give the elastic, inelastic and capture "
+                  "processes");
+    }
+  }
+}
+
+// A worker's copy reads the master's tables and finds its channels at its first track.
+G4NeutronGeneralProcess::G4NeutronGeneralProcess(const G4NeutronGeneralProcess& other)
+    : G4VDiscreteProcess(other), fChannels(other.fChannels), fTables(other.fTables) {}
+
+G4bool G4NeutronGeneralProcess::IsApplicable(const G4ParticleDefinition& particle) {
+  return &particle == G4Neutron::Definition();
+}
+
+void G4NeutronGeneralProcess::StartTracking(G4Track* track) {
+  G4VProcess::StartTracking(track);
+  const G4ProcessManager* manager = aProcessManager;
+  if (manager == fChannelsOf || manager == nullptr) return;
+  for (G4HadronicProcess*& channel : fChannels) {
+    auto* own = dynamic_cast<G4HadronicProcess*>(manager->GetProcess(channel->GetProcessName()));
+    if (own == nullptr) {
+      G4Exception("G4NeutronGeneralProcess::StartTracking", "HAD202", FatalException,
+                  ("the neutron channel \"" + channel->GetProcessName() +
+                   "\" is not in the neutron's process list; register it there (in no part of "
+                   "the step) with the general process")
+                      .c_str());
+    }
+    channel = own;
+  }
+  fChannelsOf = manager;
+}
+
+void G4NeutronGeneralProcess::BuildPhysicsTable(const G4ParticleDefinition&) {
+  fLast = Last();
+  const G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
+  for (std::size_t c = 0; c < cuts->GetTableSize(); ++c) {
+    const G4MaterialCutsCouple* couple = cuts->GetMaterialCutsCouple(static_cast<G4int>(c));
+    if (couple != nullptr && couple->IsUsed()) FindTable(couple->GetMaterial());
+  }
+}
+
+const G4NeutronGeneralProcess::MaterialTable* G4NeutronGeneralProcess::FindTable(
+    const G4Material* material) {
+  const std::size_t index = material->GetIndex();
+  auto built = [&]() {
+    return index < fTables->byIndex.size() && fTables->materials[index] == material;
+  };
+  // a table once built is kept (a worker may be reading it); a worker's copy builds none
+  if (!built() && !fTables.IsCopy()) BuildTable(material);
+  return built() ? &fTables->byIndex[index] : nullptr;
+}
+
+void G4NeutronGeneralProcess::BuildTable(const G4Material* material) {
+  G4HadronicProcess::TableView views[kChannels];
+  for (G4int k = 0; k < kChannels; ++k) {
+    views[k] = fChannels[static_cast<std::size_t>(k)]->GetTable(material);
+    if (views[k].sigma == nullptr || views[k].points != views[0].points) return;
+  }
+  const G4int n = views[0].points;
+  if (n < 2) return;
+  Tables& t = fTables.Build();
+  const std::size_t index = material->GetIndex();
+  if (t.byIndex.size() <= index) {
+    t.byIndex.resize(index + 1);
+    t.materials.resize(index + 1, nullptr);
+  }
+  MaterialTable& table = t.byIndex[index];
+  for (auto& v : table.sigma) v.resize(static_cast<std::size_t>(n));
+  for (auto& v : table.logSigma) v.resize(static_cast<std::size_t>(n));
+  for (auto& v : table.share) v.resize(static_cast<std::size_t>(n));
+  for (G4int i = 0; i < n; ++i) {
+    G4double sum = 0.;
+    for (G4int k = 0; k < kChannels; ++k) {
+      table.sigma[k + 1][i] = views[k].sigma[i];
+      table.logSigma[k + 1][i] = views[k].logSigma[i];
+      sum += views[k].sigma[i];
+    }
+    table.sigma[0][i] = sum;
+    table.logSigma[0][i] = sum > 0. ? std::log(sum) : 0.;
+    for (G4int k = 0; k < kChannels; ++k) {
+      table.share[k][i] = sum > 0. ? views[k].sigma[i] / sum : 0.;
+    }
+  }
+  // the interpolations' differences, checked across each interval
+  table.bySum.assign(static_cast<std::size_t>(n - 1), 0);
+  for (G4int i = 0; i + 1 < n; ++i) {
+    for (G4double f : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}) {
+      G4double channel[kChannels], channels = 0.;
+      for (G4int k = 0; k < kChannels; ++k) {
+        channel[k] =
+            G4HadronicTableValue(table.sigma[k + 1].data(), table.logSigma[k + 1].data(), i, f);
+        channels += channel[k];
+      }
+      const G4double sum = G4HadronicTableValue(table.sigma[0].data(), table.logSigma[0].data(),
+                                                i, f);
+      G4bool holds = std::abs(sum - channels) <= kSumTolerance * channels;
+      for (G4int k = 0; k < kChannels; ++k) {
+        const G4double share = table.share[k][i] + f * (table.share[k][i + 1] - table.share[k][i]);
+        holds = holds && std::abs(sum * share - channel[k]) <= kSumTolerance * channel[k];
+      }
+      if (!holds) table.bySum[i] = 1;
+    }
+  }
+  t.materials[index] = material;
+  fLast = Last();
+}
+
+G4double G4NeutronGeneralProcess::LookUp(G4double kineticEnergy,
+                                         const G4MaterialCutsCouple* couple) {
+  if (couple == nullptr || kineticEnergy <= 0.) return 0.;
+  const G4Material* material = couple->GetMaterial();
+  if (material == fLast.material && kineticEnergy == fLast.energy) return fLast.value;
+  const G4bool onGrid = kineticEnergy >= G4HadronicProcess::kTableMin &&
+                        kineticEnergy <= G4HadronicProcess::kTableMax;  // (a NaN is not)
+  if (onGrid && material != fLast.material) {
+    const MaterialTable* table = FindTable(material);
+    if (table != nullptr) {
+      fLast.material = material;
+      fLast.table = table;
+      fLast.lastBin = static_cast<G4int>(table->sigma[0].size()) - 2;
+      fLast.energy = -1.;
+    }
+  }
+  if (!onGrid || material != fLast.material) {
+    // off the grid or without a table: the channels answer each
+    G4double sigma[kChannels];
+    ChannelCrossSections(kineticEnergy, couple, sigma);
+    return sigma[0] + sigma[1] + sigma[2];
+  }
+  const G4double x = (G4LogKineticEnergy(kineticEnergy) - G4HadronicProcess::kLogTableMin) *
+                     G4HadronicProcess::kBinsPerLog;
+  const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
+  const G4double f = x - i;
+  fLast.energy = kineticEnergy;
+  fLast.i = i;
+  fLast.f = f;
+  if (fLast.table->bySum[i]) {
+    G4double sigma[kChannels];
+    ChannelCrossSections(kineticEnergy, couple, sigma);
+    fLast.value = sigma[0] + sigma[1] + sigma[2];
+  } else {
+    fLast.value =
+        G4HadronicTableValue(fLast.table->sigma[0].data(), fLast.table->logSigma[0].data(), i, f);
+  }
+  return fLast.value;
+}
+
+void G4NeutronGeneralProcess::ChannelCrossSections(G4double kineticEnergy,
+                                                   const G4MaterialCutsCouple* couple,
+                                                   G4double* sigma) {
+  if (couple != nullptr && fLast.table != nullptr && kineticEnergy > 0. &&
+      couple->GetMaterial() == fLast.material && kineticEnergy == fLast.energy) {
+    // at the grid position of the sum's look-up: each channel's own table answer there
+    for (G4int k = 0; k < kChannels; ++k) {
+      sigma[k] = G4HadronicTableValue(fLast.table->sigma[k + 1].data(),
+                                      fLast.table->logSigma[k + 1].data(), fLast.i, fLast.f);
+    }
+    return;
+  }
+  for (G4int k = 0; k < kChannels; ++k) {
+    sigma[k] = fChannels[static_cast<std::size_t>(k)]->GetCrossSectionPerVolume(kineticEnergy,
+                                                                                 couple);
+  }
+}
+
+void G4NeutronGeneralProcess::ChannelWeights(G4double kineticEnergy,
+                                             const G4MaterialCutsCouple* couple,
+                                             G4double* weight) {
+  if (couple != nullptr && fLast.table != nullptr && kineticEnergy > 0. &&
+      couple->GetMaterial() == fLast.material && kineticEnergy == fLast.energy &&
+      !fLast.table->bySum[fLast.i]) {
+    const G4int i = fLast.i;
+    for (G4int k = 0; k < kChannels; ++k) {
+      const G4double* share = fLast.table->share[k].data();
+      weight[k] = share[i] + fLast.f * (share[i + 1] - share[i]);
+    }
+    return;
+  }
+  ChannelCrossSections(kineticEnergy, couple, weight);
+}
+
+G4double G4NeutronGeneralProcess::GetCrossSectionPerVolume(G4double kineticEnergy,
+                                                           const G4MaterialCutsCouple* couple) {
+  return LookUp(kineticEnergy, couple);
+}
+
+G4double G4NeutronGeneralProcess::GetMeanFreePath(const G4Track& track, G4double,
+                                                  G4ForceCondition*) {
+  const G4double sigma = LookUp(track.GetKineticEnergy(), track.GetMaterialCutsCouple());
+  return sigma > 0. ? 1. / sigma : DBL_MAX;
+}
+
+G4double G4NeutronGeneralProcess::PostStepGetPhysicalInteractionLength(
+    const G4Track& track, G4double previousStepSize, G4ForceCondition* condition) {
+  if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
+  *condition = NotForced;
+  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
+  if (currentInteractionLength <= 0.0 || currentInteractionLength >= DBL_MAX) return DBL_MAX;
+  return theNumberOfInteractionLengthLeft * currentInteractionLength;
+}
+
+G4int G4NeutronGeneralProcess::SelectChannel(G4double kineticEnergy,
+                                             const G4MaterialCutsCouple* couple, G4double u) {
+  // the same energy as the step's look-up: its grid position is reused
+  LookUp(kineticEnergy, couple);
+  G4double sigma[kChannels];
+  ChannelWeights(kineticEnergy, couple, sigma);
+  G4double total = 0.;
+  for (G4double s : sigma) total += s > 0. ? s : 0.;
+  G4double pick = u * total;
+  G4int chosen = -1;
+  for (G4int k = 0; k < kChannels; ++k) {
+    if (!(sigma[k] > 0.)) continue;
+    chosen = k;
+    if (pick < sigma[k]) break;
+    pick -= sigma[k];
+  }
+  return chosen;  // rounding past the end: the last channel that has a cross section
+}
+
+G4VParticleChange* G4NeutronGeneralProcess::PostStepDoIt(const G4Track& track,
+                                                         const G4Step& step) {
+  ClearNumberOfInteractionLengthLeft();
+  const G4int k =
+      SelectChannel(track.GetKineticEnergy(), track.GetMaterialCutsCouple(), G4UniformRand());
+  if (k < 0) {
+    // nothing to interact with here (the proposal had no length then): nothing changes
+    aParticleChange.Initialize(track);
+    return &aParticleChange;
+  }
+  G4HadronicProcess* channel = fChannels[static_cast<std::size_t>(k)];
+  // what the step records and the scoring show is the channel that acted
+  step.GetPostStepPoint()->SetProcessDefinedStep(channel);
+  return channel->PostStepDoIt(track, step);
+}
