@@ -74,7 +74,13 @@ constexpr G4double kGaussMaxK[] = {0.1, 0.6, 1.3, 2.3, 3.2};
 // lambda1 held, t (1 - e^-K) / K.
 // The end slope is held where K(s) would not be convex (a path that ends near rest: there
 // lambda1 falls so fast that a cubic through both slopes would dip below zero).
-G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
+// e^o + e^-o (out of line: the rare long step's)
+[[gnu::noinline]] G4double TwoCosh(G4double o) {
+  const G4double eo = G4FastExp(o);
+  return eo + 1. / eo;
+}
+
+[[gnu::flatten]] G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
   if (x > k) {
     x = k;  // interpolation noise on a short path: lambda1 held
     y = k;
@@ -94,9 +100,24 @@ G4double MeanDepthCubic(G4double t, G4double x, G4double y, G4double k) {
   std::size_t r = 0;
   while (r + 1 < std::size(kGaussMaxK) && k >= kGaussMaxK[r]) ++r;
   if (k < kGaussMaxK[r]) {
+    // K about the middle, K(1/2 + s) = e(s^2) + o(s) with e even and o odd: a pair of nodes
+    // 1/2 -+ d adds e^-e(d^2) 2 cosh o(d), one exp per pair and the cosh by its series while o
+    // is small (most steps), from one exp and its inverse beyond
+    const G4double a0 = 0.5 * (x + 0.5 * (c2 + 0.5 * c3));
+    const G4double a1 = x + c2 + 0.75 * c3, a2 = c2 + 1.5 * c3;
     const GaussRule& g = kGauss[r];
-    G4double sum = g.wMid > 0. ? g.wMid * f(0.5) : 0.;
-    for (G4int j = 0; j < g.pairs; ++j) sum += g.w[j] * (f(0.5 - g.d[j]) + f(0.5 + g.d[j]));
+    G4double sum = g.wMid > 0. ? g.wMid * G4FastExp(-a0) : 0.;
+    for (G4int j = 0; j < g.pairs; ++j) {
+      const G4double d = g.d[j], dd = d * d;
+      const G4double o = d * (a1 + c3 * dd), oo = o * o;
+      // 2 cosh o to o^18 (the next term, 2 / 20!, is below 1e-18 while |o| <= 1)
+      const G4double twoCosh =
+          oo <= 1. ? 2. + oo * (1. + oo * (1. / 12. + oo * (1. / 360. + oo * (1. / 20160. +
+                     oo * (1. / 1814400. + oo * (1. / 239500800. + oo * (1. / 43589145600. +
+                     oo * (1. / 10461394944000. + oo * (1. / 3201186852864000.)))))))))
+                   : TwoCosh(o);
+      sum += g.w[j] * G4FastExp(-(a0 + a2 * dd)) * twoCosh;
+    }
     return t * sum;
   }
   constexpr G4double du = 0.3872983346207417;  // sqrt(3/5) / 2
