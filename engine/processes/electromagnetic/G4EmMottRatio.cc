@@ -40,27 +40,45 @@ G4double ArgGamma(G4double zr, G4double zi) {
          std::atan2(xi, xr);
 }
 
+// The partial waves' shared part for a point charge z and speed beta: their number (the reduced
+// series converges at small angles only once l passes a multiple of the Sommerfeld parameter;
+// slow, heavy: lead at 1 keV needs some 800 waves for 1e-3 at 3.6 degrees), rho = sqrt(k^2 -
+// (alpha Z)^2) shared by kappa = -|k| and +|k|, and the electron's phase of Gamma(rho + i y).
+// A positron's y is the electron's negated, and the phase is odd in it (Im ln Gamma(conj w) =
+// -Im ln Gamma(w); ArgGamma is odd in zi operation by operation): the electron's, negated.
+struct Waves {
+  G4int n = 0;
+  std::vector<G4double> rho, argGamma;
+};
+Waves MakeWaves(G4int z, G4double beta) {
+  const G4double az = CLHEP::fine_structure_const * z;
+  const G4double y = az / beta;
+  Waves w;
+  w.n = std::max(kMottL, static_cast<G4int>(std::ceil(100. * std::abs(y))));
+  w.rho.resize(w.n + 3);
+  w.argGamma.resize(w.n + 3);
+  for (G4int k = 1; k <= w.n + 2; ++k) {
+    w.rho[k] = std::sqrt(static_cast<G4double>(k) * k - az * az);
+    w.argGamma[k] = ArgGamma(w.rho[k], y);
+  }
+  return w;
+}
+
 // R at s_j = j / kPoints for an electron (sign +1) or positron (-1) of speed beta, momentum pmc.
-void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) {
+void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, const Waves& waves,
+                   G4double* out) {
   using C = std::complex<G4double>;
   const G4double az = CLHEP::fine_structure_const * z;
   const G4double y = sign * az / beta, yw = sign * az / pmc;
-  // the reduced series converges at small angles only once l passes a multiple of the Sommerfeld
-  // parameter (slow, heavy: lead at 1 keV needs some 800 waves for 1e-3 at 3.6 degrees)
-  G4int n = std::max(kMottL, static_cast<G4int>(std::ceil(100. * std::abs(y))));
-  // exp(2 i delta_kappa) in the Coulomb field of a point charge (Dirac): kappa = -|k| and +|k|
-  // share rho = sqrt(k^2 - (alpha Z)^2) and the phase of Gamma(rho + i y)
-  std::vector<G4double> rho(n + 3), argGamma(n + 3);
-  for (G4int k = 1; k <= n + 2; ++k) {
-    rho[k] = std::sqrt(static_cast<G4double>(k) * k - az * az);
-    argGamma[k] = ArgGamma(rho[k], y);
-  }
+  G4int n = waves.n;
+  const std::vector<G4double>& rho = waves.rho;
+  // exp(2 i delta_kappa) in the Coulomb field of a point charge (Dirac)
   auto phase = [&](G4int kappa) {
     const G4int k = std::abs(kappa), l = kappa < 0 ? -kappa - 1 : kappa;
     // (-kappa + i yw) / (rho + i y) times exp(i angle)
     const G4double r = rho[k], inv = 1. / (r * r + y * y);
     const G4double qr = (-kappa * r + yw * y) * inv, qi = (yw * r + kappa * y) * inv;
-    const G4double angle = -2. * argGamma[k] + CLHEP::pi * (l + 1 - r);
+    const G4double angle = -2. * (sign * waves.argGamma[k]) + CLHEP::pi * (l + 1 - r);
     const G4double cs = std::cos(angle), sn = std::sin(angle);
     return C(qr * cs - qi * sn, qr * sn + qi * cs);
   };
@@ -129,24 +147,26 @@ void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, G4double
 }  // namespace
 
 void Ratios(G4int z, G4double beta, G4double pmc, G4double sign, G4double* out) {
-  // every table of every run asks for the same few: remembered (a few kB per element)
+  // every table of every run asks for the same few: remembered (a few kB per element). The
+  // electron's and the positron's are made together, sharing the waves' phases of Gamma (the
+  // tables of both are built in every job), and under the lock: the tables of several processes
+  // are built at once, and the second to ask waits for them rather than making them again.
   using Key = std::tuple<G4int, G4double, G4double>;
   static std::map<Key, std::array<G4double, kPoints>> made;
-  static std::mutex guard;  // the tables of several processes are built at once
-  const Key key{z, beta, sign};
-  {
-    const std::lock_guard<std::mutex> lock(guard);
-    const auto it = made.find(key);
-    if (it != made.end()) {
-      std::copy(it->second.begin(), it->second.end(), out);
-      return;
-    }
-  }
-  std::array<G4double, kPoints> r{};
-  ComputeRatios(z, beta, pmc, sign, r.data());
-  std::copy(r.begin(), r.end(), out);
+  static std::mutex guard;
+  const G4double s = sign < 0. ? -1. : 1.;
   const std::lock_guard<std::mutex> lock(guard);
-  made.emplace(key, r);
+  auto it = made.find(Key{z, beta, s});
+  if (it == made.end()) {
+    const Waves waves = MakeWaves(z, beta);
+    std::array<G4double, kPoints> electron{}, positron{};
+    ComputeRatios(z, beta, pmc, 1., waves, electron.data());
+    ComputeRatios(z, beta, pmc, -1., waves, positron.data());
+    made.emplace(Key{z, beta, 1.}, electron);
+    made.emplace(Key{z, beta, -1.}, positron);
+    it = made.find(Key{z, beta, s});
+  }
+  std::copy(it->second.begin(), it->second.end(), out);
 }
 
 
