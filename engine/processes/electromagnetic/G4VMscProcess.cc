@@ -604,8 +604,9 @@ G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
   return l;
 }
 
-G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
-                          G4double trueLength, Loc* endLoc) const {
+[[gnu::always_inline]] inline G4double G4VMscProcess::KInLine(const Table& t, Loc l, G4double r,
+                                                               G4double kE, G4double trueLength,
+                                                               Loc* endLoc) const {
   if (endLoc != nullptr) endLoc->i = kNoLoc;
   if (trueLength >= r) return kE;
   const G4double rest = r - trueLength;
@@ -629,10 +630,18 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   return trueLength / Lambda1(t, l);
 }
 
-G4double G4VMscProcess::Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
-                              G4double trueLength, G4double& k) const {
+G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
+                          G4double trueLength, Loc* endLoc) const {
+  return KInLine(t, l, r, kE, trueLength, endLoc);
+}
+
+// flattened: K, the lookups and the quadrature in line, every exp and log among them (the
+// compiler left some out of line, a call each at every step)
+[[gnu::flatten]] G4double G4VMscProcess::Depth(const Table& t, Loc l, G4double r, G4double kE,
+                                               G4double lambda1, G4double trueLength,
+                                               G4double& k) const {
   Loc end;
-  k = K(t, l, r, kE, trueLength, &end);
+  k = KInLine(t, l, r, kE, trueLength, &end);
   if (trueLength >= r) return DepthToRest(t, l);  // to rest
   const G4double x = trueLength / lambda1;
   if (end.i == kNoLoc) return MeanDepthCubic(trueLength, x, x, k);  // lambda1 held

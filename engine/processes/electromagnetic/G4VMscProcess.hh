@@ -158,6 +158,9 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   // if given, gets the end energy's place (i = kNoLoc where K came from the local lambda1).
   G4double K(const Table& t, Loc l, G4double r, G4double kE, G4double trueLength,
              Loc* endLoc = nullptr) const;
+  // the same, in line in the step's depth (the call and return were a sixth of K's work)
+  G4double KInLine(const Table& t, Loc l, G4double r, G4double kE, G4double trueLength,
+                   Loc* endLoc) const;
   // Mean depth <z> [mm] reached over a true path t from the place l, with lambda1 falling along
   // it (lambda1 at the start given); k gets the path's transport lengths.
   G4double Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
