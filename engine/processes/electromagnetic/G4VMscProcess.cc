@@ -654,9 +654,12 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
   return std::clamp(z0 - G4FastExp(-k) * DepthToRest(t, end), 0., trueLength);
 }
 
-void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t, G4double depth,
-                          const G4ThreeVector& dir0, CLHEP::HepRandomEngine& rng,
-                          G4ThreeVector& shift, G4ThreeVector& dir1) const {
+// flattened: the hinge's direction with its Poisson number, soft angle and uniforms in line (most
+// e-/e+ steps are hinges, and those calls were a tenth of their cost)
+[[gnu::flatten]] void G4VMscProcess::Hinge(const Table& tab, Loc l, G4double k, G4double t,
+                                           G4double depth, const G4ThreeVector& dir0,
+                                           CLHEP::HepRandomEngine& rng, G4ThreeVector& shift,
+                                           G4ThreeVector& dir1) const {
   G4StreamEngine* stream = G4Random::detail::tStreamEngine;
   if (stream != nullptr && stream == &rng) {
     HingeWith(tab, l, k, t, depth, dir0, *stream, shift, dir1);
