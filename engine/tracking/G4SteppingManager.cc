@@ -322,7 +322,10 @@ inline void G4SteppingManager::VisitPostStep(std::size_t i) {
   if (change == nullptr) return;
   change->UpdateStepForPostStep(fStep);
   fStep->UpdateTrack();
-  CollectSecondaries(process, change);
+  // the step's winner may have handed the interaction to one of its channels and named it as
+  // the step's process (nGeneral): the secondaries are that channel's
+  CollectSecondaries(selected ? fStep->GetPostStepPoint()->GetProcessDefinedStep() : process,
+                     change);
 }
 
 void G4SteppingManager::StopIfNoEnergyLeft() {
@@ -363,7 +366,8 @@ void G4SteppingManager::InvokeAtRestDoItProcs() {
   }
 }
 
-void G4SteppingManager::CollectSecondaries(G4VProcess* creator, G4VParticleChange* change) {
+void G4SteppingManager::CollectSecondaries(const G4VProcess* creator,
+                                           G4VParticleChange* change) {
   if (change->GetNumberOfSecondaries() == 0) return;
   G4TrackVector* made = fStep->GetfSecondary();
   const std::size_t first = made->size();

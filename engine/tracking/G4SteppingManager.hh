@@ -53,7 +53,7 @@ class G4SteppingManager {
   void InvokeAtRestDoItProcs();
   // A flying particle with no kinetic energy left waits for its at-rest processes, or ends.
   void StopIfNoEnergyLeft();
-  void CollectSecondaries(G4VProcess* creator, G4VParticleChange* change);
+  void CollectSecondaries(const G4VProcess* creator, G4VParticleChange* change);
   // After a step of zero length (not at rest): counts it, and stops a track stuck on a boundary.
   void CheckStuckTrack();
 

@@ -2,7 +2,12 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
+#include <string>
 
+#include "ChildProcess.h"
+#include "FTFP_BERT.hh"
 #include "G4DynamicParticle.hh"
 #include "G4HadronElasticProcess.hh"
 #include "G4HadronInelasticProcess.hh"
@@ -15,6 +20,7 @@
 #include "G4ProductionCutsTable.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
+#include "../tracking/TransportFixture.hh"
 
 namespace {
 
@@ -122,4 +128,48 @@ TEST(G4NeutronGeneralProcess, AWorkersCopyUsesTheChannelsOfItsOwnManager) {
   const G4double master = r.general->GetCrossSectionPerVolume(2. * MeV, lead);
   EXPECT_EQ(general->GetCrossSectionPerVolume(2. * MeV, lead), master);
   delete copy;
+}
+
+namespace {
+
+// The creators of the secondaries of neutrons.
+class Creators : public G4UserSteppingAction {
+ public:
+  void UserSteppingAction(const G4Step* step) override {
+    for (const G4Track* t : *step->GetSecondary()) {
+      if (step->GetTrack()->GetDefinition() != G4Neutron::Definition()) continue;
+      const G4VProcess* creator = t->GetCreatorProcess();
+      names.insert(creator != nullptr ? creator->GetProcessName() : "(none)");
+    }
+  }
+  std::set<std::string> names;
+};
+
+}  // namespace
+
+// In a whole run the products of a neutron's interaction name the channel that made them (as the
+// step does), never the general process that chose it.
+TEST(G4NeutronGeneralProcess, SecondariesNameTheChannelThatMadeThem) {
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([](std::string& bytes) {
+    G4RunManager* rm = orvel_test::RunManager();
+    G4Material* lead = G4NistManager::Instance()->FindOrBuildMaterial("G4_Pb");
+    orvel_test::Configure(rm, new orvel_test::SlabDetector(lead, false), new FTFP_BERT(0));
+    Creators creators;
+    rm->SetUserAction(&creators);
+    orvel_test::Gun neutrons(G4Neutron::Definition(), 20, 14. * MeV);
+    rm->SetUserAction(&neutrons);
+    rm->BeamOn(1);
+    rm->SetUserAction(static_cast<G4UserSteppingAction*>(nullptr));
+    for (const std::string& name : creators.names) bytes += name + "\n";
+    return 0;
+  });
+  ASSERT_TRUE(child.ok) << child.bytes;
+  std::set<std::string> names;
+  std::istringstream in(child.bytes);
+  for (std::string name; in >> name;) names.insert(name);
+  EXPECT_EQ(names.count("neutronInelastic"), 1u) << child.bytes;
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name == "neutronInelastic" || name == "hadElastic" || name == "nCapture")
+        << name;
+  }
 }
