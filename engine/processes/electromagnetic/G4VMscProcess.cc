@@ -174,13 +174,12 @@ const AzimuthTable kAzimuth;
   sinPhi = s0 + (s0 * cm1 + c0 * s);
 }
 
-// dir turned by the polar angle acos(cosTheta) at the azimuth 2 pi u about itself; the frame is
-// the one of G4GammaSamplers::RotateToAxis, the azimuth comes without a library call (a step
-// with hard collisions turns the direction once per collision).
+// dir turned by the polar angle of cos theta (sin^2 theta given) at the azimuth 2 pi u about
+// itself; the frame is the one of G4GammaSamplers::RotateToAxis, the azimuth comes without a
+// library call (a step with hard collisions turns the direction once per collision).
 // (in line: a step turns about three times, and the call was a fifth of each turn)
-[[gnu::always_inline]] inline G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta,
-                                                    G4double u) {
-  const G4double sin2Theta = std::max(0., (1. - cosTheta) * (1. + cosTheta));
+[[gnu::always_inline]] inline G4ThreeVector Turn(const G4ThreeVector& dir, G4double cosTheta,
+                                                 G4double sin2Theta, G4double u) {
   G4double cosPhi, sinPhi;
   CosSinOfTurn(u, cosPhi, sinPhi);
   const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
@@ -198,24 +197,16 @@ const AzimuthTable kAzimuth;
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 
+[[gnu::always_inline]] inline G4ThreeVector Deflect(const G4ThreeVector& dir, G4double cosTheta,
+                                                    G4double u) {
+  return Turn(dir, cosTheta, std::max(0., (1. - cosTheta) * (1. + cosTheta)), u);
+}
+
 // The same turn given w = 1 - cos theta (in [0, 2]), sin^2 theta as w (2 - w) without the
 // rounding of 1 - cos theta at small angles.
 [[gnu::always_inline]] inline G4ThreeVector DeflectW(const G4ThreeVector& dir, G4double w,
                                                      G4double u) {
-  const G4double sin2Theta = w * (2. - w), cosTheta = 1. - w;
-  G4double cosPhi, sinPhi;
-  CosSinOfTurn(u, cosPhi, sinPhi);
-  const G4double ux = dir.x(), uy = dir.y(), uz = dir.z();
-  const G4double perp2 = ux * ux + uy * uy;
-  if (perp2 > 0.) {
-    const G4double s = std::sqrt(sin2Theta / perp2);
-    const G4double ax = s * cosPhi, bx = s * sinPhi;
-    return G4ThreeVector(ux * uz * ax - uy * bx + ux * cosTheta,
-                         uy * uz * ax + ux * bx + uy * cosTheta, -perp2 * ax + uz * cosTheta);
-  }
-  const G4double sinTheta = std::sqrt(sin2Theta);
-  const G4double a = sinTheta * cosPhi, b = sinTheta * sinPhi;
-  return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
+  return Turn(dir, 1. - w, w * (2. - w), u);
 }
 
 // w = 1 - cos Theta to a fixed axis after a collision of w1 = 1 - cos theta at the azimuth
