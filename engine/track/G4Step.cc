@@ -15,10 +15,7 @@ const std::vector<const G4Track*>* G4Step::GetSecondaryInCurrentStep() const {
 
 void G4Step::InitializeStep(G4Track* track) {
   fTrack = track;
-  fStepLength = 0.0;
-  fTotalEnergyDeposit = 0.0;
-  fNonIonizingEnergyDeposit = 0.0;
-  fSecondary.clear();
+  ClearTotals();
   G4StepPoint& pre = fPreStepPoint;
   pre.SetPosition(track->GetPosition());
   pre.SetGlobalTime(track->GetGlobalTime());

@@ -63,11 +63,8 @@ class G4Step {
   // the pre-step point (and stays the post-step point until the step changes it). The same
   // values as InitializeStep, for a track that only the step's particle changes moved.
   void InitializeNextStep() {
-    fStepLength = 0.0;
-    fTotalEnergyDeposit = 0.0;
-    fNonIonizingEnergyDeposit = 0.0;
-    fSecondary.clear();
-    fPreStepPoint = fPostStepPoint;
+    ClearTotals();
+    CopyPostToPreStepPoint();
   }
   // The track takes the post-step state.
   void UpdateTrack();
@@ -75,6 +72,14 @@ class G4Step {
   void CopyPostToPreStepPoint() { fPreStepPoint = fPostStepPoint; }
 
  private:
+  // No length, deposit or secondaries yet.
+  void ClearTotals() {
+    fStepLength = 0.0;
+    fTotalEnergyDeposit = 0.0;
+    fNonIonizingEnergyDeposit = 0.0;
+    fSecondary.clear();
+  }
+
   G4StepPoint fPreStepPoint;
   G4StepPoint fPostStepPoint;
   G4Track* fTrack = nullptr;

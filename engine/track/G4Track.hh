@@ -118,3 +118,13 @@ class G4Track {
 };
 
 using G4TrackVector = std::vector<G4Track*>;
+
+// from's tracks added at the end of into: one is the usual case (a delta ray, a photon), and a
+// range insert would move it through a library call.
+inline void G4AppendTracks(G4TrackVector& into, const G4TrackVector& from) {
+  if (from.size() == 1) {
+    into.push_back(from.front());
+  } else {
+    into.insert(into.end(), from.begin(), from.end());
+  }
+}

@@ -62,12 +62,6 @@ void G4VParticleChange::AddSecondary(G4DynamicParticle* particle, G4double time,
 }
 
 void G4VParticleChange::TakeSecondaries(G4TrackVector& into) {
-  // one secondary is the usual case (a delta ray, a photon, an electron): a range insert
-  // would copy it through a library call
-  if (fSecondaries.size() == 1) {
-    into.push_back(fSecondaries.front());
-  } else {
-    into.insert(into.end(), fSecondaries.begin(), fSecondaries.end());
-  }
+  G4AppendTracks(into, fSecondaries);
   fSecondaries.clear();
 }

@@ -182,12 +182,7 @@ G4StepStatus G4SteppingManager::Stepping() {
   if (fUserSteppingAction != nullptr) fUserSteppingAction->UserSteppingAction(fStep);
   G4TrackVector* made = fStep->GetfSecondary();
   if (!made->empty()) {
-    // most steps that make anything make one; a range insert would move it by a library call
-    if (made->size() == 1) {
-      fTrackSecondaries.push_back(made->front());
-    } else {
-      fTrackSecondaries.insert(fTrackSecondaries.end(), made->begin(), made->end());
-    }
+    G4AppendTracks(fTrackSecondaries, *made);
     made->clear();
   }
 

@@ -253,6 +253,11 @@ G4double G4VEmChargedLossProcess::GetMeanFreePath(const G4Track& track, G4double
                                                   G4ForceCondition* condition)
 {
   *condition = NotForced;
+  return MeanFreePathIn(track);
+}
+
+G4double G4VEmChargedLossProcess::MeanFreePathIn(const G4Track& track) const
+{
   const CoupleTable* t = Table(track.GetMaterialCutsCouple());
   if (t == nullptr) return DBL_MAX;
   const G4double xs = Interpolate(t->lambda, track.GetKineticEnergy());
@@ -264,15 +269,7 @@ G4double G4VEmChargedLossProcess::PostStepGetPhysicalInteractionLength(
 {
   if (theNumberOfInteractionLengthLeft < 0.) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  G4double mfp = DBL_MAX;
-  if (const CoupleTable* t = Table(track.GetMaterialCutsCouple())) {
-    const G4double xs = Interpolate(t->lambda, track.GetKineticEnergy());
-    if (xs > 0.) mfp = 1. / xs;
-  }
-  currentInteractionLength = mfp;
-  // no limit where the process cannot act (no mean free path)
-  if (mfp <= 0. || mfp >= DBL_MAX) return DBL_MAX;
-  return theNumberOfInteractionLengthLeft * mfp;
+  return DiscreteProposal(MeanFreePathIn(track));
 }
 
 G4double G4VEmChargedLossProcess::FinalRange() const

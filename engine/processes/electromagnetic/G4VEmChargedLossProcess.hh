@@ -89,6 +89,8 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
     G4bool vacuum = false;  // a vacuum (G4IsVacuum): material and cuts only, no tables
   };
   const CoupleTable* Table(const G4MaterialCutsCouple* couple) const;
+  // The mean free path [mm] of the track's couple and energy (DBL_MAX: none).
+  G4double MeanFreePathIn(const G4Track& track) const;
   // Bin and fraction of e on the common grid (inside it); the last answer is kept, because one
   // step asks for range, dE/dx and cross sections of every process at the same energy.
   static void Locate(G4double e, std::size_t& i, G4double& f);

@@ -89,11 +89,7 @@ G4double G4VGammaDiscreteProcess::PostStepGetPhysicalInteractionLength(const G4T
                                                                        G4ForceCondition* condition) {
   if (theNumberOfInteractionLengthLeft < 0.) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  const G4double mfp = MeanFreePath(track);
-  currentInteractionLength = mfp;
-  // no limit where the process cannot act (no mean free path)
-  if (mfp <= 0. || mfp >= DBL_MAX) return DBL_MAX;
-  return theNumberOfInteractionLengthLeft * mfp;
+  return DiscreteProposal(MeanFreePath(track));
 }
 
 const G4Element* G4VGammaDiscreteProcess::SelectTargetElement(const G4Material* material,

@@ -209,9 +209,7 @@ G4double G4HadronicProcess::PostStepGetPhysicalInteractionLength(const G4Track& 
                                                                  G4ForceCondition* condition) {
   if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
-  if (currentInteractionLength <= 0.0 || currentInteractionLength >= DBL_MAX) return DBL_MAX;
-  return theNumberOfInteractionLengthLeft * currentInteractionLength;
+  return DiscreteProposal(GetMeanFreePath(track, previousStepSize, condition));
 }
 
 const G4Element* G4HadronicProcess::SelectElement(G4double kineticEnergy,

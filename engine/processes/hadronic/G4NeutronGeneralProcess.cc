@@ -218,9 +218,7 @@ G4double G4NeutronGeneralProcess::PostStepGetPhysicalInteractionLength(
     const G4Track& track, G4double previousStepSize, G4ForceCondition* condition) {
   if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
-  if (currentInteractionLength <= 0.0 || currentInteractionLength >= DBL_MAX) return DBL_MAX;
-  return theNumberOfInteractionLengthLeft * currentInteractionLength;
+  return DiscreteProposal(GetMeanFreePath(track, previousStepSize, condition));
 }
 
 G4int G4NeutronGeneralProcess::SelectChannel(G4double kineticEnergy,

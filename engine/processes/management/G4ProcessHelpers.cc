@@ -7,12 +7,6 @@
 #include "G4VRestProcess.hh"
 
 namespace {
-// n lambda, or no limit when the process cannot act here (no mean free path).
-G4double Proposal(G4double n, G4double lambda) {
-  if (lambda <= 0.0 || lambda >= DBL_MAX) return DBL_MAX;
-  return n * lambda;
-}
-
 // n tau at rest; a zero mean life acts at once.
 G4double RestProposal(G4double n, G4double tau) {
   if (tau >= DBL_MAX) return DBL_MAX;
@@ -31,8 +25,7 @@ G4double G4VDiscreteProcess::PostStepGetPhysicalInteractionLength(const G4Track&
                                                                   G4ForceCondition* condition) {
   if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
-  return Proposal(theNumberOfInteractionLengthLeft, currentInteractionLength);
+  return DiscreteProposal(GetMeanFreePath(track, previousStepSize, condition));
 }
 
 G4VParticleChange* G4VDiscreteProcess::PostStepDoIt(const G4Track&, const G4Step&) {
@@ -50,8 +43,7 @@ G4double G4VContinuousDiscreteProcess::PostStepGetPhysicalInteractionLength(
     const G4Track& track, G4double previousStepSize, G4ForceCondition* condition) {
   if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
-  return Proposal(theNumberOfInteractionLengthLeft, currentInteractionLength);
+  return DiscreteProposal(GetMeanFreePath(track, previousStepSize, condition));
 }
 
 G4VParticleChange* G4VContinuousDiscreteProcess::PostStepDoIt(const G4Track&, const G4Step&) {
@@ -77,8 +69,7 @@ G4double G4VRestDiscreteProcess::PostStepGetPhysicalInteractionLength(
     const G4Track& track, G4double previousStepSize, G4ForceCondition* condition) {
   if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
-  currentInteractionLength = GetMeanFreePath(track, previousStepSize, condition);
-  return Proposal(theNumberOfInteractionLengthLeft, currentInteractionLength);
+  return DiscreteProposal(GetMeanFreePath(track, previousStepSize, condition));
 }
 
 G4VParticleChange* G4VRestDiscreteProcess::PostStepDoIt(const G4Track&, const G4Step&) {

@@ -111,6 +111,13 @@ class G4VProcess {
     theInitialNumberOfInteractionLength = -1.0;
     theNumberOfInteractionLengthLeft = -1.0;
   }
+  // A discrete proposal from this step's mean free path [mm] (kept as currentInteractionLength):
+  // n times it, or no limit where the process cannot act (no mean free path).
+  G4double DiscreteProposal(G4double meanFreePath) {
+    currentInteractionLength = meanFreePath;
+    if (meanFreePath <= 0.0 || meanFreePath >= DBL_MAX) return DBL_MAX;
+    return theNumberOfInteractionLengthLeft * meanFreePath;
+  }
 
   const G4ProcessManager* aProcessManager = nullptr;
   G4VParticleChange* pParticleChange = nullptr;

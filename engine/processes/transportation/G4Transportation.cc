@@ -27,14 +27,28 @@ void G4ParticleChangeForMove::Initialize(const G4Track& track) {
   InitializeMove(track, track.GetPosition(), false, 0.0);
 }
 
-G4Step* G4ParticleChangeForMove::UpdateStepForAlongStep(G4Step* step) {
-  G4StepPoint* post = step->GetPostStepPoint();
-  post->SetPosition(fPosition);
-  if (fTimed) {
-    post->AddGlobalTime(fTimeTaken);
-    post->AddLocalTime(fTimeTaken);
+namespace {
+// The move applied to the post-step point: where the particle is, the time it took (if it moves
+// at all) and the track's weight.
+inline void ApplyMove(G4StepPoint* post, const G4ThreeVector& position, G4bool timed,
+                      G4double timeTaken, G4double weight) {
+  post->SetPosition(position);
+  if (timed) {
+    post->AddGlobalTime(timeTaken);
+    post->AddLocalTime(timeTaken);
   }
-  post->SetWeight(fWeight);
+  post->SetWeight(weight);
+}
+
+// The time a step of this length takes, as the difference of the two times (as a general change
+// would apply it).
+inline G4double TimeTaken(G4double time, G4double length, G4double velocity) {
+  return (time + length / velocity) - time;
+}
+}  // namespace
+
+G4Step* G4ParticleChangeForMove::UpdateStepForAlongStep(G4Step* step) {
+  ApplyMove(step->GetPostStepPoint(), fPosition, fTimed, fTimeTaken, fWeight);
   if (fStatus != fAlive) step->GetTrack()->SetTrackStatus(fStatus);
   return step;
 }
@@ -79,25 +93,19 @@ G4VParticleChange* G4Transportation::AlongStepDoIt(const G4Track& track, const G
   // The geometric length is the step length before multiple scattering turns it into a path.
   const G4double length = step.GetStepLength();
   const G4double velocity = track.GetVelocity();
-  const G4double time = track.GetGlobalTime();
-  // the time taken as the difference of the two times, as a general change would apply it
   fMove.InitializeMove(track, track.GetPosition() + length * track.GetMomentumDirection(),
-                       velocity > 0.0, velocity > 0.0 ? (time + length / velocity) - time : 0.0);
+                       velocity > 0.0,
+                       velocity > 0.0 ? TimeTaken(track.GetGlobalTime(), length, velocity) : 0.0);
   return &fMove;
 }
 
 void G4Transportation::MoveAlongStep(const G4Track& track, G4Step& step) {
   const G4double length = step.GetStepLength();
   const G4double velocity = track.GetVelocity();
-  G4StepPoint* post = step.GetPostStepPoint();
-  post->SetPosition(track.GetPosition() + length * track.GetMomentumDirection());
-  if (velocity > 0.0) {
-    const G4double time = track.GetGlobalTime();
-    const G4double taken = (time + length / velocity) - time;
-    post->AddGlobalTime(taken);
-    post->AddLocalTime(taken);
-  }
-  post->SetWeight(track.GetWeight());
+  ApplyMove(step.GetPostStepPoint(), track.GetPosition() + length * track.GetMomentumDirection(),
+            velocity > 0.0,
+            velocity > 0.0 ? TimeTaken(track.GetGlobalTime(), length, velocity) : 0.0,
+            track.GetWeight());
 }
 
 G4double G4Transportation::PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
