@@ -17,6 +17,13 @@ inline thread_local CLHEP::HepRandomEngine* tThreadEngine = nullptr;
 // The same engine when it is a stream engine: drawn from without a virtual call.
 inline thread_local G4StreamEngine* tStreamEngine = nullptr;
 }  // namespace detail
+// The engine given when it is this thread's stream engine (a sampler then draws from it
+// without a virtual call, the same numbers), else null.
+inline G4StreamEngine* AsStream(CLHEP::HepRandomEngine& engine)
+{
+  G4StreamEngine* stream = detail::tStreamEngine;
+  return stream == &engine ? stream : nullptr;
+}
 inline CLHEP::HepRandomEngine* getTheEngine()
 {
   CLHEP::HepRandomEngine* engine = detail::tThreadEngine;
@@ -45,8 +52,7 @@ inline double Exponential()
 // stream engine, otherwise -ln u from that engine, as the samplers drew it before.
 inline double Exponential(CLHEP::HepRandomEngine& engine)
 {
-  G4StreamEngine* stream = detail::tStreamEngine;
-  if (stream != nullptr && stream == &engine) return stream->Exponential();
+  if (G4StreamEngine* stream = AsStream(engine)) return stream->Exponential();
   return -std::log(std::max(engine.flat(), 1e-300));
 }
 // A standard normal variate. On the process-wide engine, the library's (which keeps the second

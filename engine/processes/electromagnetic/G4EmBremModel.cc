@@ -69,13 +69,6 @@ constexpr G4double kLowJoin = 2.;  // [MeV]
 constexpr G4double kLnLowJoin = 0.69314718055994530942;  // ln 2
 constexpr G4double kInvLnJoins = 0.31066746727980593;    // 1 / ln(50 / 2)
 
-// 1 - e^-x for x >= 0: the series where the difference would cancel, the inline exp beyond
-// (there e^-x <= 0.883, so at most 3 bits go)
-inline G4double OneMinusExpOfMinus(G4double x)
-{
-  return x <= 0.125 ? -G4Expm1OfSmall(-x) : 1. - G4FastExp(-x);
-}
-
 }  // namespace
 
 Kernel MakeKernel(const Kernel& atom, G4double T, G4double logT)
@@ -91,7 +84,7 @@ Kernel MakeKernel(const Kernel& atom, G4double T, G4double logT)
     // (e0 + p0) (e0 - p0) = 1
     q.eps0 = 2. * G4FastLog(q.e0 + q.p0);
     q.b0 = q.p0 / q.e0;
-    q.elwert0 = OneMinusExpOfMinus(q.elwertA / q.b0);
+    q.elwert0 = G4OneMinusExpOfMinus(q.elwertA / q.b0);
     q.weight = (logT - kLnLowJoin) * kInvLnJoins;
   }
   return q;
@@ -188,7 +181,7 @@ G4double ElwertFactor(const Kernel& q, G4double k)
   const G4double g = (q.T - k) / me + 1.;
   const G4double b = std::sqrt(1. - 1. / (g * g));
   if (b <= 0.) return 1.;
-  return q.b0 / b * q.elwert0 / OneMinusExpOfMinus(q.elwertA / b);
+  return q.b0 / b * q.elwert0 / G4OneMinusExpOfMinus(q.elwertA / b);
 }
 
 }  // namespace

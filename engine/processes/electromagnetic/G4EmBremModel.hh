@@ -152,7 +152,7 @@ G4double SamplePhotonEnergy(Majorant& m, G4double T, Uniform&& u)
     // kept whatever the cross section is above the floor: the decision of the test below
     // (floor <= 0.87 bound, so also after a raise), without the evaluation
     const G4double w = u();
-    if (w * *bound <= floor) return k;
+    if (w * *bound < floor) return k;  // (a part with no bound has no floor: it is evaluated)
     if (!made) {
       q = MakeKernel(m.atom, T, logT);
       made = true;

@@ -12,7 +12,7 @@
 #include "G4GammaSamplers.hh"
 #include "G4Material.hh"
 #include "G4NistManager.hh"
-#include "G4VMscProcess.hh"
+#include "G4VEmChargedLossProcess.hh"
 #include "G4ParticleDefinition.hh"
 #include "G4ParticleTable.hh"
 #include "G4PhysicalConstants.hh"
@@ -110,7 +110,8 @@ G4double G4EmCalculator::GetCSDARange(G4double T, const G4ParticleDefinition* p,
   const G4double t0 = std::min(1. * CLHEP::eV, T);
   G4double range = 2. * t0 / ComputeTotalDEDX(t0, p, m);
   if (T <= t0) return range;
-  const G4double tNodes = G4VMscProcess::kTableLowEnergy;  // the tables' first node [MeV]
+  // the loss tables' first node [MeV]
+  const G4double tNodes = G4VEmChargedLossProcess::kTableLowEnergy;
   const G4double tLow = std::min(tNodes, T);
   const G4int decades = std::max(1, G4int(std::ceil(std::log10(tLow / t0) - 1e-9)));
   const G4double h = std::log(tLow / t0) / decades, lnT0 = std::log(t0);
@@ -124,7 +125,7 @@ G4double G4EmCalculator::GetCSDARange(G4double T, const G4ParticleDefinition* p,
     }
   }
   if (T <= tNodes) return range;
-  constexpr G4int kPerDecade = 20;
+  constexpr G4int kPerDecade = G4VEmChargedLossProcess::kBinsPerDecade;
   const G4double step = std::log(10.) / kPerDecade;  // ln T between nodes
   const G4double x = std::log(T / tNodes) / step;
   const G4int last = G4int(x);  // the interval holding T

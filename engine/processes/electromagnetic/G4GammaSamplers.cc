@@ -27,13 +27,6 @@ G4ThreeVector IsotropicDirection(CLHEP::HepRandomEngine& rng) {
 }  // namespace
 
 namespace {
-// The thread's stream engine when it is the one given: the samplers below draw from it without
-// a virtual call (the same numbers).
-G4StreamEngine* AsStream(CLHEP::HepRandomEngine& rng) {
-  G4StreamEngine* stream = G4Random::detail::tStreamEngine;
-  return stream == &rng ? stream : nullptr;
-}
-
 template <class Engine>
 ComptonResult Compton(G4double energy, const G4ThreeVector& dir, Engine& rng) {
   const G4double k = energy / electron_mass_c2;
@@ -85,12 +78,12 @@ G4double SauterCosTheta(G4double electronKineticEnergy, Engine& rng) {
 
 ComptonResult SampleCompton(G4double energy, const G4ThreeVector& dir,
                             CLHEP::HepRandomEngine& rng) {
-  if (G4StreamEngine* stream = AsStream(rng)) return Compton(energy, dir, *stream);
+  if (G4StreamEngine* stream = G4Random::AsStream(rng)) return Compton(energy, dir, *stream);
   return Compton(energy, dir, rng);
 }
 
 G4double SampleSauterCosTheta(G4double electronKineticEnergy, CLHEP::HepRandomEngine& rng) {
-  if (G4StreamEngine* stream = AsStream(rng)) return SauterCosTheta(electronKineticEnergy, *stream);
+  if (G4StreamEngine* stream = G4Random::AsStream(rng)) return SauterCosTheta(electronKineticEnergy, *stream);
   return SauterCosTheta(electronKineticEnergy, rng);
 }
 

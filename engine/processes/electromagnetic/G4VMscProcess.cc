@@ -219,10 +219,6 @@ const AzimuthTable kAzimuth;
   return std::clamp(w + w1 - w * w1 + s * cosPsi, 0., 2.);
 }
 
-// 1 - e^-k: by the series up to k = 1/8, from the inline exp beyond (where the difference
-// loses less than a digit).
-G4double OneMinusExp(G4double k) { return k > 0.125 ? 1. - G4FastExp(-k) : -G4Expm1OfSmall(-k); }
-
 // Poisson number with mean m (m is at most a few tens here: the product method is enough).
 template <class Engine>
 G4int SamplePoissonByProducts(G4double m, Engine& rng) {
@@ -651,8 +647,7 @@ G4double G4VMscProcess::K(const Table& t, Loc l, G4double r, G4double kE,
                                            G4double depth, const G4ThreeVector& dir0,
                                            CLHEP::HepRandomEngine& rng, G4ThreeVector& shift,
                                            G4ThreeVector& dir1) const {
-  G4StreamEngine* stream = G4Random::detail::tStreamEngine;
-  if (stream != nullptr && stream == &rng) {
+  if (G4StreamEngine* stream = G4Random::AsStream(rng)) {
     HingeWith(tab, l, k, t, depth, dir0, *stream, shift, dir1);
   } else {
     HingeWith(tab, l, k, t, depth, dir0, rng, shift, dir1);
@@ -670,7 +665,7 @@ void G4VMscProcess::HingeWith(const Table& tab, Loc l, G4double k, G4double t, G
   dir1 = SampleDirectionWith(tab, l, k, dir0, rng);
   const G4double f = depth / t;
   // (f - e^-K) / (1 - e^-K) from the one 1 - e^-K
-  const G4double x = OneMinusExp(k);
+  const G4double x = G4OneMinusExpOfMinus(k);
   const G4double tauMean =
       std::clamp(k < 1e-4 ? 0.5 + (f - 1. + 0.5 * k) / k : (f - 1. + x) / x, 0., 1.);
   const G4double tau =
@@ -860,8 +855,7 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
 G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,
                                              const G4ThreeVector& dir0,
                                              CLHEP::HepRandomEngine& rng) const {
-  G4StreamEngine* stream = G4Random::detail::tStreamEngine;
-  if (stream != nullptr && stream == &rng) return SampleDirectionWith(t, l, k, dir0, *stream);
+  if (G4StreamEngine* stream = G4Random::AsStream(rng)) return SampleDirectionWith(t, l, k, dir0, *stream);
   return SampleDirectionWith(t, l, k, dir0, rng);
 }
 
@@ -929,7 +923,7 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
   // candidates' uniform that is left over (the soft part starts on dir0 and needs none).
   G4double azimuth = 0.;
   const G4int n = SamplePoisson(mean, rng.flat(), azimuth);
-  G4double wSum = kSoft > 1e-12 ? 1. - SampleSoftCos(OneMinusExp(kSoft), rng) : 0.;
+  G4double wSum = kSoft > 1e-12 ? 1. - SampleSoftCos(G4OneMinusExpOfMinus(kSoft), rng) : 0.;
   // hard collisions one by one
   for (G4int i = 0; i < n; ++i) {
     const G4double u = rng.flat() * weight;

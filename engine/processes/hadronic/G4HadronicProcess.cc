@@ -37,10 +37,6 @@ G4double GridEnergy(G4int i) {
   return G4HadronicProcess::kTableMin * std::pow(10., static_cast<G4double>(i) / kBinsPerDecade);
 }
 
-G4double GridCoordinate(G4double kineticEnergy) {
-  return (G4LogKineticEnergy(kineticEnergy) - G4HadronicProcess::kLogTableMin) *
-         G4HadronicProcess::kBinsPerLog;
-}
 
 }  // namespace
 

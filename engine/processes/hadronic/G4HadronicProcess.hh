@@ -69,6 +69,10 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   static constexpr G4int kBinsPerDecade = 50;
   static constexpr G4double kLogTableMin = -11. * 2.302585092994045684;
   static constexpr G4double kBinsPerLog = kBinsPerDecade / 2.302585092994045684;
+  // Place of an energy on the grid: node index plus the fraction to the next.
+  static G4double GridCoordinate(G4double kineticEnergy) {
+    return (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
+  }
 
  protected:
   G4double GetMeanFreePath(const G4Track& track, G4double previousStepSize,
@@ -149,7 +153,7 @@ inline G4double G4HadronicProcess::LookUp(G4double kineticEnergy,
 }
 
 inline G4double G4HadronicProcess::InterpolateLast(G4double kineticEnergy) {
-  const G4double x = (G4LogKineticEnergy(kineticEnergy) - kLogTableMin) * kBinsPerLog;
+  const G4double x = GridCoordinate(kineticEnergy);
   const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
   const G4double sigma = G4HadronicTableValue(fLast.sigma, fLast.logSigma, i, x - i);
   fLast.energy = kineticEnergy;

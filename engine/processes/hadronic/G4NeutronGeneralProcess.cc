@@ -151,8 +151,7 @@ G4double G4NeutronGeneralProcess::LookUp(G4double kineticEnergy,
     ChannelCrossSections(kineticEnergy, couple, sigma);
     return sigma[0] + sigma[1] + sigma[2];
   }
-  const G4double x = (G4LogKineticEnergy(kineticEnergy) - G4HadronicProcess::kLogTableMin) *
-                     G4HadronicProcess::kBinsPerLog;
+  const G4double x = G4HadronicProcess::GridCoordinate(kineticEnergy);
   const G4int i = std::min(static_cast<G4int>(x), fLast.lastBin);
   const G4double f = x - i;
   fLast.energy = kineticEnergy;

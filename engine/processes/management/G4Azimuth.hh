@@ -1,8 +1,9 @@
-// cos and sin of 2 pi u for a uniform u in [0, 1): the azimuth of every scattering. Folding u
-// into the octant around the nearest quarter turn leaves |x| <= pi/4, where the Taylor series
-// to x^15 (sine) and x^16 (cosine) are within 1e-16; no library call, no general argument
-// reduction. Always in line: the call and the two results through memory cost a third of it, and
-// the inliner's choice flips with unrelated growth of the callers (msc sampling).
+// cos and sin of 2 pi u for a uniform u in [0, 1): the azimuth of the photon, loss and hadronic
+// samplers (msc turns by a table of its own). Folding u into the octant around the nearest
+// quarter turn leaves |x| <= pi/4, where the Taylor series to x^15 (sine) and x^16 (cosine) are
+// within 1e-16; no library call, no general argument reduction. Always in line: the call and the
+// two results through memory cost a third of it, and the inliner's choice flips with unrelated
+// growth of the callers.
 #pragma once
 
 #include <cmath>

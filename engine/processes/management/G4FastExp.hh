@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "G4ExpOfSmall.hh"
 #include "G4Types.hh"
 
 namespace G4FastExpDetail {
@@ -56,4 +57,11 @@ inline G4double G4FastExp(G4double x)
   std::memcpy(&scale, &scaleBits, sizeof scale);
   const G4double t = G4FastExpDetail::kExp2Table[n & 63];
   return (t + t * q) * scale;
+}
+
+// 1 - e^-x: by the series up to x = 1/8 (every digit kept), from the inline exp beyond (where
+// the difference loses less than a digit).
+inline G4double G4OneMinusExpOfMinus(G4double x)
+{
+  return x <= 0.125 ? -G4Expm1OfSmall(-x) : 1. - G4FastExp(-x);
 }
