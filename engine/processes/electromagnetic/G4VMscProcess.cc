@@ -567,7 +567,6 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
     a.moment = col.moment[i];
     a.dMoment = d(col.moment);
     a.mottMax = col.mottMax[i];
-    a.dMottMax = d(col.mottMax);
     a.mottSplitW = col.mottSplitW[i];
     a.mottLow = col.mottLow[i];
   }
@@ -870,8 +869,10 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
   const AngleNode& node = t.angle[l.i];
   const G4double a2 = Lin(node.a2, node.dA2, l.f);
   const G4double inv1 = Lin(node.invWmax, node.dInvWmax, l.f);
-  // the largest R at the energy: the bound on the Mott ratio of the candidates
-  const G4double rMax = Lin(node.mottMax, node.dMottMax, l.f);
+  // the bound on the Mott ratio of the candidates: the largest R of the node whose R is drawn
+  // (interpolated toward the next node it could fall below that R, and the largest angles would
+  // be kept too rarely)
+  const G4double rMax = node.mottMax;
   G4double nHard = k * Lin(node.hardRate, node.dHardRate, l.f);
   G4double kSoft = k * Lin(node.softShare, node.dSoftShare, l.f);
   // keep w between 0 and wMax whatever the interpolation does: 1/(wc + 2a) <= 1/(2a)

@@ -109,7 +109,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
     G4double hardRate, dHardRate;    // hard collisions per transport length
     G4double softShare, dSoftShare;  // share of the first moment carried by soft collisions
     G4double moment, dMoment;        // first moment of w per c: sigma1 / c (with the Mott ratio)
-    G4double mottMax, dMottMax;      // largest R at the energy (1 without the ratio)
+    G4double mottMax;                // largest R at the node (1 without the ratio)
     // e-/e+: the candidates below mottSplitW are drawn under the bound mottLow on R (most fall
     // there, where R is near 1), those above it under mottMax: fewer rejections
     G4double mottSplitW, mottLow;
