@@ -89,6 +89,8 @@ void G4Kernel::initialize(const std::string& mode) {
   G4cout << "\n\tAsking for material..." << G4endl;
   G4cout << "\n\t" << targetMaterial->GetName();
   G4cout << "\n\t...runManager init..." << G4endl;
+  // tables for the particles this primary can lead to only (an electron's run meets no hadron)
+  runManager->SetPrimaryParticles({particleDefinition});
   runManager->Initialize();
 }
 

@@ -115,13 +115,60 @@ G4double G4VUserPhysicsList::GetCutValue(const G4String& particleName) const {
       ->GetProductionCut(particleName);
 }
 
-void G4VUserPhysicsList::BuildPhysicsTable() {
+void G4VUserPhysicsList::BuildPhysicsTable() { BuildPhysicsTable({}, true); }
+
+std::vector<const G4ParticleDefinition*> G4VUserPhysicsList::ReachableParticles(
+    const std::vector<const G4ParticleDefinition*>& primaries) const {
+  std::vector<const G4ParticleDefinition*> all;
   auto* it = GetParticleIterator();
-  // Every process is prepared for every particle before any table is built.
   it->reset();
   while ((*it)()) {
     G4ParticleDefinition* particle = it->value();
     if (particle->IsGeneralIon() || particle->GetProcessManager() == nullptr) continue;
+    all.push_back(particle);
+  }
+  if (primaries.empty()) return all;
+  std::vector<const G4ParticleDefinition*> reached;
+  const auto add = [&reached](const G4ParticleDefinition* particle) {
+    if (std::find(reached.begin(), reached.end(), particle) == reached.end()) {
+      reached.push_back(particle);
+    }
+  };
+  for (const G4ParticleDefinition* primary : primaries) {
+    if (primary != nullptr) add(primary);
+  }
+  std::vector<const G4ParticleDefinition*> made;
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    const G4ProcessManager* manager = reached[i]->GetProcessManager();
+    if (manager == nullptr) continue;
+    for (const G4VProcess* process : *manager->GetProcessList()) {
+      if (!process->GetSecondaryParticles(made)) return all;
+      for (const G4ParticleDefinition* particle : made) add(particle);
+    }
+  }
+  // in the particle table's order, so that the builds run as they would for every particle
+  std::vector<const G4ParticleDefinition*> ordered;
+  for (const G4ParticleDefinition* particle : all) {
+    if (std::find(reached.begin(), reached.end(), particle) != reached.end()) {
+      ordered.push_back(particle);
+    }
+  }
+  return ordered;
+}
+
+G4bool G4VUserPhysicsList::HasPhysicsTable(const G4ParticleDefinition* particle) const {
+  return fBuilt.count(particle) > 0;
+}
+
+void G4VUserPhysicsList::BuildPhysicsTable(
+    const std::vector<const G4ParticleDefinition*>& primaries, G4bool again) {
+  if (again) fBuilt.clear();
+  std::vector<const G4ParticleDefinition*> particles;
+  for (const G4ParticleDefinition* particle : ReachableParticles(primaries)) {
+    if (fBuilt.count(particle) == 0) particles.push_back(particle);
+  }
+  // Every process is prepared for every particle before any table is built.
+  for (const G4ParticleDefinition* particle : particles) {
     for (G4VProcess* process : *particle->GetProcessManager()->GetProcessList()) {
       process->PreparePhysicsTable(*particle);
     }
@@ -130,10 +177,7 @@ void G4VUserPhysicsList::BuildPhysicsTable() {
   // (the bulk of the start-up time); the others after them, in order, on this thread.
   std::vector<std::pair<G4VProcess*, std::vector<const G4ParticleDefinition*>>> together;
   std::vector<std::pair<G4VProcess*, const G4ParticleDefinition*>> inOrder;
-  it->reset();
-  while ((*it)()) {
-    G4ParticleDefinition* particle = it->value();
-    if (particle->IsGeneralIon() || particle->GetProcessManager() == nullptr) continue;
+  for (const G4ParticleDefinition* particle : particles) {
     for (G4VProcess* process : *particle->GetProcessManager()->GetProcessList()) {
       if (!process->CanBuildTablesConcurrently()) {
         inOrder.emplace_back(process, particle);
@@ -152,6 +196,7 @@ void G4VUserPhysicsList::BuildPhysicsTable() {
     }
   });
   for (const auto& [process, particle] : inOrder) process->BuildPhysicsTable(*particle);
+  fBuilt.insert(particles.begin(), particles.end());
 }
 
 void G4VUserPhysicsList::BuildPhysicsTable(const G4ParticleDefinition* particle) {

@@ -120,6 +120,32 @@ void G4RunManager::DefineWorldVolume(G4VPhysicalVolume* world, G4bool) {
       world);
 }
 
+void G4RunManager::SetPrimaryParticles(
+    const std::vector<const G4ParticleDefinition*>& particles) {
+  fPrimaries.clear();
+  for (const G4ParticleDefinition* particle : particles) {
+    if (particle != nullptr) fPrimaries.push_back(particle);
+  }
+}
+
+void G4RunManager::CheckPrimaries(const G4Event* event) const {
+  if (fPrimaries.empty()) return;
+  for (G4int k = 0; k < event->GetNumberOfStoredVertices(); ++k) {
+    G4int copies = 0;
+    const G4PrimaryVertex* vertex = event->GetStoredVertex(k, &copies);
+    for (G4int p = 0; p < vertex->GetNumberOfParticle(); ++p) {
+      const G4ParticleDefinition* particle = vertex->GetPrimary(p)->GetParticleDefinition();
+      if (particle == nullptr || fPhysicsList->HasPhysicsTable(particle)) continue;
+      G4Exception("G4RunManager::BeamOn", "RUN303", FatalException,
+                  ("event " + std::to_string(event->GetEventID()) + " fires a " +
+                   particle->GetParticleName() +
+                   ", which has no physics tables: name it in SetPrimaryParticles before "
+                   "Initialize")
+                      .c_str());
+    }
+  }
+}
+
 void G4RunManager::Initialize() {
   G4Threading::ClearUpperVectorState();
   G4StateManager* states = G4StateManager::GetStateManager();
@@ -175,8 +201,11 @@ void G4RunManager::InitializePhysics() {
     if (cuts->GetMaterialCutsCouple(static_cast<G4int>(i))->IsRecalcNeeded()) changed = true;
   }
   if (changed) {
-    fPhysicsList->BuildPhysicsTable();
+    fPhysicsList->BuildPhysicsTable(fPrimaries, true);
     cuts->PhysicsTableUpdated();
+  } else {
+    // a primary not fired before may lead to particles whose tables were left out
+    fPhysicsList->BuildPhysicsTable(fPrimaries, false);
   }
   fPhysicsModified = false;
   fGeometryModified = false;
@@ -244,6 +273,7 @@ void G4RunManager::ProcessEvents(G4int numberOfEvents) {
     fCurrentEvent = new G4Event(i);
     states->SetNewState(G4State_EventProc);
     fGenerator->GeneratePrimaries(fCurrentEvent);
+    CheckPrimaries(fCurrentEvent);
     fEventManager->ProcessOneEvent(fCurrentEvent);
     FinishEvent(i);
   }
@@ -486,6 +516,7 @@ void G4RunManager::ProcessEventsThreaded(G4int numberOfEvents) {
     fCurrentEvent = new G4Event(i);
     states->SetNewState(G4State_EventProc);
     fGenerator->GeneratePrimaries(fCurrentEvent);
+    CheckPrimaries(fCurrentEvent);
 
     G4EventManager::SharedEvent shared;
     shared.Fill(fCurrentEvent);

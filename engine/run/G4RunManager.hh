@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 #include "G4Types.hh"
 
@@ -34,6 +35,7 @@ class G4EventManager;
 class G4Event;
 class G4Run;
 class G4VUserActionInitialization;
+class G4ParticleDefinition;
 
 class G4RunManager {
  public:
@@ -86,6 +88,11 @@ class G4RunManager {
   void GeometryHasBeenModified() { fGeometryModified = true; }
   void PhysicsHasBeenModified() { fPhysicsModified = true; }
 
+  // Not in the toolkit. The particles the primary generator fires: Initialize builds the
+  // tables of these and of every particle their processes can make in turn, and an event with
+  // another primary is refused (fatal exception). None named (the default): every particle's.
+  void SetPrimaryParticles(const std::vector<const G4ParticleDefinition*>& particles);
+
   // Allowed in PreInit and Idle. Refuses (fatal exception) a missing detector or physics list.
   virtual void Initialize();
   // Runs n events; refuses (fatal exception) before Initialize. A fatal exception inside an
@@ -108,6 +115,7 @@ class G4RunManager {
   void FinishEvent(G4int eventIndex);  // counts, returns to GeomClosed, deletes the event
   void BuildActions(G4bool threaded);
   void ProcessEventsThreaded(G4int numberOfEvents);
+  void CheckPrimaries(const G4Event* event) const;  // their tables were built
 
   struct Workers;
 
@@ -122,6 +130,7 @@ class G4RunManager {
   G4bool fDetectorNeedsConstruct = false;
   G4bool fGeometryModified = true;
   G4bool fPhysicsModified = false;
+  std::vector<const G4ParticleDefinition*> fPrimaries;  // empty: every particle
   G4bool fInitialized = false;
   std::atomic<G4bool> fRunAborted{false};
   G4VUserActionInitialization* fActionInit = nullptr;

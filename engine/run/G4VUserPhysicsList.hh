@@ -4,6 +4,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <vector>
 
 #include "G4ParticleTable.hh"
 #include "G4Types.hh"
@@ -30,6 +32,16 @@ class G4VUserPhysicsList {
   // Prepare, then build, the physics tables of every process of every particle.
   void BuildPhysicsTable();
   void BuildPhysicsTable(const G4ParticleDefinition* particle);
+  // Not in the toolkit. The same for the particles a run firing these primaries can meet: the
+  // primaries and what their processes can make, in turn (every particle when a process among
+  // them cannot tell, or when none are named). With again false only the particles not built
+  // since the last build with again true (the couples have not changed since).
+  void BuildPhysicsTable(const std::vector<const G4ParticleDefinition*>& primaries, G4bool again);
+  // Whether the builds since the last one with again true covered this particle.
+  G4bool HasPhysicsTable(const G4ParticleDefinition* particle) const;
+  // The particles those primaries can lead to (all when one of their processes cannot tell).
+  std::vector<const G4ParticleDefinition*> ReachableParticles(
+      const std::vector<const G4ParticleDefinition*>& primaries) const;
 
   void SetDefaultCutValue(G4double cut);  // [mm]
   G4double GetDefaultCutValue() const { return defaultCutValue; }
@@ -52,4 +64,5 @@ class G4VUserPhysicsList {
  private:
   G4bool fConstructed = false;
   std::map<G4String, G4double> fCutOverrides;  // per-particle cuts [mm]
+  std::set<const G4ParticleDefinition*> fBuilt;  // particles whose tables are up to date
 };

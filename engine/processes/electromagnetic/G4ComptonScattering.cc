@@ -24,3 +24,8 @@ G4VParticleChange* G4ComptonScattering::PostStepDoIt(const G4Track& track, const
   }
   return G4VDiscreteProcess::PostStepDoIt(track, step);
 }
+
+G4bool G4ComptonScattering::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made = {G4Electron::Definition()};
+  return true;
+}

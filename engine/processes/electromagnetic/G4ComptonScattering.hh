@@ -11,5 +11,6 @@ class G4ComptonScattering : public G4VGammaDiscreteProcess {
   explicit G4ComptonScattering(const G4String& name = "compt");
 
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
 
 };

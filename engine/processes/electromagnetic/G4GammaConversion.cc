@@ -28,3 +28,8 @@ G4VParticleChange* G4GammaConversion::PostStepDoIt(const G4Track& track, const G
       new G4DynamicParticle(G4Positron::Definition(), r.positronDir, r.positronEnergy));
   return G4VDiscreteProcess::PostStepDoIt(track, step);
 }
+
+G4bool G4GammaConversion::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made = {G4Electron::Definition(), G4Positron::Definition()};
+  return true;
+}

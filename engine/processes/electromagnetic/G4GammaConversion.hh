@@ -7,6 +7,7 @@
 
 class G4GammaConversion : public G4VGammaDiscreteProcess {
  public:
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
   G4VProcess* CloneForWorker() const override { return new G4GammaConversion(*this); }
   explicit G4GammaConversion(const G4String& name = "conv");
 

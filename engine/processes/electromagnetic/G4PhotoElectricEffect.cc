@@ -50,3 +50,8 @@ G4VParticleChange* G4PhotoElectricEffect::PostStepDoIt(const G4Track& track,
   aParticleChange.ProposeLocalEnergyDeposit(binding);
   return G4VDiscreteProcess::PostStepDoIt(track, step);
 }
+
+G4bool G4PhotoElectricEffect::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made = {G4Electron::Definition()};
+  return true;
+}

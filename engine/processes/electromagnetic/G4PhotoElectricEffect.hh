@@ -9,6 +9,7 @@
 
 class G4PhotoElectricEffect : public G4VGammaDiscreteProcess {
  public:
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
   G4VProcess* CloneForWorker() const override { return new G4PhotoElectricEffect(*this); }
   explicit G4PhotoElectricEffect(const G4String& name = "phot");
 

@@ -11,6 +11,10 @@
 
 class G4RayleighScattering : public G4VGammaDiscreteProcess {
  public:
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override {
+    made.clear();
+    return true;
+  }
   G4VProcess* CloneForWorker() const override { return new G4RayleighScattering(*this); }
   explicit G4RayleighScattering(const G4String& name = "Rayl");
 

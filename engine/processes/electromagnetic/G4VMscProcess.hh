@@ -46,6 +46,10 @@ class G4VPhysicalVolume;
 
 class G4VMscProcess : public G4VContinuousDiscreteProcess {
  public:
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override {
+    made.clear();
+    return true;
+  }
   G4VMscProcess(const G4String& name, G4bool boundaryLimit);
 
   // Energy span of the tables [MeV]: 1 keV to 100 TeV.

@@ -150,3 +150,8 @@ void G4eBremsstrahlung::SampleFinalState(const G4Track& track, const G4EmLossMat
   G4CosSinTwoPi(theta * (1. / CLHEP::twopi), cost, sint);
   EmitSecondary(track, G4Gamma::Definition(), k, cost);
 }
+
+G4bool G4eBremsstrahlung::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made = {G4Gamma::Definition()};
+  return true;
+}

@@ -19,6 +19,7 @@ class G4eBremsstrahlung : public G4VEmChargedLossProcess {
   G4VProcess* CloneForWorker() const override { return new G4eBremsstrahlung(*this); }
   explicit G4eBremsstrahlung(const G4String& name = "eBrem");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
 
  protected:

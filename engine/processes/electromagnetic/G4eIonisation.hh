@@ -10,6 +10,7 @@ class G4eIonisation : public G4VEmChargedLossProcess {
   G4VProcess* CloneForWorker() const override { return new G4eIonisation(*this); }
   explicit G4eIonisation(const G4String& name = "eIoni");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
 
  protected:
   G4double DiscreteCrossSection(const G4EmLossMaterial& mat, G4double T,

@@ -65,3 +65,8 @@ G4VParticleChange* G4eplusAnnihilation::AtRestDoIt(const G4Track& track, const G
   aParticleChange.ProposeTrackStatus(fStopAndKill);
   return G4VRestDiscreteProcess::AtRestDoIt(track, step);
 }
+
+G4bool G4eplusAnnihilation::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made = {G4Gamma::Definition()};
+  return true;
+}

@@ -11,6 +11,7 @@ class G4eplusAnnihilation : public G4VRestDiscreteProcess {
   explicit G4eplusAnnihilation(const G4String& name = "annihil");
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
   G4double GetCrossSectionPerVolume(G4double kineticEnergy,
                                     const G4MaterialCutsCouple* couple) override;
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;

@@ -42,3 +42,8 @@ void G4hIonisation::SampleFinalState(const G4Track& track, const G4EmLossMateria
                         (std::sqrt(tDelta * (tDelta + 2. * me)) * std::sqrt(t * (t + 2. * fMass)));
   EmitSecondary(track, G4Electron::Definition(), tDelta, cost);
 }
+
+G4bool G4hIonisation::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made = {G4Electron::Definition()};
+  return true;
+}

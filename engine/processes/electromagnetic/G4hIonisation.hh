@@ -11,6 +11,7 @@ class G4hIonisation : public G4VEmChargedLossProcess {
   G4VProcess* CloneForWorker() const override { return new G4hIonisation(*this); }
   explicit G4hIonisation(const G4String& name = "hIoni");
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
 
  protected:
   G4double DiscreteCrossSection(const G4EmLossMaterial& mat, G4double T,

@@ -277,3 +277,11 @@ void G4HadronicProcess::FillFinalState(const G4HadronicFinalState& fs,
   }
   aParticleChange.ProposeLocalEnergyDeposit(fs.localDeposit);
 }
+
+G4bool G4HadronicProcess::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  // every particle ProductDefinition can name
+  made = {G4Gamma::Definition(),    G4Proton::Definition(), G4Neutron::Definition(),
+          G4Deuteron::Definition(), G4Triton::Definition(), G4He3::Definition(),
+          G4Alpha::Definition()};
+  return true;
+}

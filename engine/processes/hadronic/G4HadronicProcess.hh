@@ -29,6 +29,7 @@ class G4HadronicProcess : public G4VDiscreteProcess {
   ~G4HadronicProcess() override = default;
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
   void PreparePhysicsTable(const G4ParticleDefinition& particle) override;
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;
   G4bool CanBuildTablesConcurrently() const override { return true; }

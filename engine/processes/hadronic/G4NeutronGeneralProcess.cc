@@ -254,3 +254,17 @@ G4VParticleChange* G4NeutronGeneralProcess::PostStepDoIt(const G4Track& track,
   step.GetPostStepPoint()->SetProcessDefinedStep(channel);
   return channel->PostStepDoIt(track, step);
 }
+
+G4bool G4NeutronGeneralProcess::GetSecondaryParticles(
+    std::vector<const G4ParticleDefinition*>& made) const {
+  // what its channels make
+  made.clear();
+  for (const G4HadronicProcess* channel : fChannels) {
+    std::vector<const G4ParticleDefinition*> some;
+    if (channel == nullptr || !channel->GetSecondaryParticles(some)) return false;
+    for (const G4ParticleDefinition* p : some) {
+      if (std::find(made.begin(), made.end(), p) == made.end()) made.push_back(p);
+    }
+  }
+  return true;
+}

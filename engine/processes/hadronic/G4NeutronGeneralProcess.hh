@@ -35,6 +35,7 @@ class G4NeutronGeneralProcess : public G4VDiscreteProcess {
   G4VProcess* CloneForWorker() const override { return new G4NeutronGeneralProcess(*this); }
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override;
   // The summed tables of the geometry's materials, from the channels' (built before: this
   // process' tables are not built concurrently).
   void BuildPhysicsTable(const G4ParticleDefinition& particle) override;

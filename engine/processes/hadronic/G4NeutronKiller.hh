@@ -17,6 +17,10 @@ class G4NeutronKiller : public G4VDiscreteProcess {
   G4VProcess* CloneForWorker() const override { return new G4NeutronKiller(*this); }
 
   G4bool IsApplicable(const G4ParticleDefinition& particle) override;
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override {
+    made.clear();
+    return true;
+  }
 
   // Neutrons made by reactions whose global time exceeds this [ns] are killed.
   void SetTimeLimit(G4double limit) { fTimeLimit = limit; }

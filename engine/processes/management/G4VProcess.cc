@@ -69,3 +69,8 @@ void G4VProcess::DumpInfo() const {
 void G4VProcess::ProcessDescription(std::ostream& out) const {
   out << theProcessName << ": no description\n";
 }
+
+G4bool G4VProcess::GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const {
+  made.clear();
+  return false;
+}

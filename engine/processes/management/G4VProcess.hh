@@ -14,6 +14,7 @@
 
 #include <cfloat>
 #include <iosfwd>
+#include <vector>
 
 #include "G4ForceCondition.hh"
 #include "G4GPILSelection.hh"
@@ -63,6 +64,10 @@ class G4VProcess {
   // True when BuildPhysicsTable may run on another thread at the same time as that of other
   // processes (it writes only the process's own tables); such builds share out the cores.
   virtual G4bool CanBuildTablesConcurrently() const { return false; }
+  // The particles of the tracks this process can add, whatever the energy: true when `made`
+  // lists them all. False (the default) when it cannot tell; a run then needs every particle's
+  // tables, as it cannot know which may appear.
+  virtual G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const;
 
   // A new track: forget the interaction lengths of the previous one.
   virtual void StartTracking(G4Track* track);

@@ -47,6 +47,10 @@ class G4ParticleChangeForMove : public G4VParticleChange {
 
 class G4Transportation : public G4VProcess {
  public:
+  G4bool GetSecondaryParticles(std::vector<const G4ParticleDefinition*>& made) const override {
+    made.clear();
+    return true;
+  }
   G4VProcess* CloneForWorker() const override { return new G4Transportation(*this); }
   explicit G4Transportation(G4int verbosity = 0);
 
