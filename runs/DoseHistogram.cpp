@@ -36,19 +36,21 @@ double spread(int n, double w, double invW, double a, double b, double e, AddPar
   auto edge = [w](int k) { return w * static_cast<double>(k); };
   // s in [edge(first), edge(first + 1)), t in (edge(last), edge(last + 1)], whatever the
   // rounding of the products.
+  // (each edge computed once: the loops usually stop at their first test)
   int first = std::min(n - 1, static_cast<int>(s * invW));
-  while (first < n - 1 && edge(first + 1) <= s) ++first;
-  while (first > 0 && edge(first) > s) --first;
+  double firstEnd = edge(first + 1);
+  while (first < n - 1 && firstEnd <= s) firstEnd = edge(++first + 1);
+  while (first > 0 && edge(first) > s) firstEnd = edge(first--);
   int last = std::min(n - 1, static_cast<int>(t * invW));
-  while (last > 0 && edge(last) >= t) --last;
-  while (last < n - 1 && edge(last + 1) < t) ++last;
+  double lastStart = edge(last);
+  while (last > 0 && lastStart >= t) lastStart = edge(--last);
+  while (last < n - 1 && edge(last + 1) < t) lastStart = edge(++last);
   if (last <= first) {
     // a step inside one bin puts all of its deposit there, to the last bit
     addParts(first, s == lo && t == hi ? e : (t - s) * perLength, first, 0.0, 0.0);
     return beyond;
   }
-  addParts(first, (edge(first + 1) - s) * perLength, last, (t - edge(last)) * perLength,
-           w * perLength);
+  addParts(first, (firstEnd - s) * perLength, last, (t - lastStart) * perLength, w * perLength);
   return beyond;
 }
 
@@ -100,6 +102,22 @@ void DoseHistogram::addRun(int first, int last, double each) {
 
 void DoseHistogram::addToBin(int i, double e) { addRun(i, i + 1, e); }
 
+void DoseHistogram::addPartsChecked(int first, double pFirst, int last, double pLast, double each) {
+  const ExactSum head(pFirst);
+  steps[static_cast<std::size_t>(first)].addTerm(head);
+  steps[static_cast<std::size_t>(first) + 1].subtractTerm(head);
+  if (last == first) return;
+  const ExactSum tail(pLast);
+  ExactSum& end = steps[static_cast<std::size_t>(last)];
+  if (last > first + 1) {
+    const ExactSum run(each);
+    steps[static_cast<std::size_t>(first) + 1].addTerm(run);
+    end.subtractTerm(run);
+  }
+  end.addTerm(tail);
+  steps[static_cast<std::size_t>(last) + 1].subtractTerm(tail);
+}
+
 void DoseHistogram::add(double a, double b, double e) {
   if (e == 0.0) return;  // a step that deposited nothing
   // A point beyond the axis (a neutral particle's recoil far downstream) goes straight to the
@@ -111,24 +129,33 @@ void DoseHistogram::add(double a, double b, double e) {
   // Bin i is the sum of entries 0 .. i: a part p of bin k adds p at k and takes it at k + 1, and
   // a run of whole bins adds at its first and takes at its end. Each part is converted to the
   // fixed point once; the entries of neighbouring bins share it.
+  // A part of the step is at most its deposit (to rounding): below 2^61 every part lies in the
+  // fixed point's range, and the entries between the parts take their differences at once.
+  const bool inRange = std::fabs(e) < 0x1p61;
   const double over =
       spread(getNumberOfBins(), width, invWidth, a, b, e,
-             [this](int first, double pFirst, int last, double pLast, double each) {
-               const ExactSum head(pFirst);
-               ExactSum& start = steps[static_cast<std::size_t>(first)];
-               ExactSum& next = steps[static_cast<std::size_t>(first) + 1];
-               start.addTerm(head);
-               next.subtractTerm(head);
-               if (last == first) return;
-               const ExactSum tail(pLast);
-               ExactSum& end = steps[static_cast<std::size_t>(last)];
-               if (last > first + 1) {
-                 const ExactSum run(each);
-                 next.addTerm(run);
-                 end.subtractTerm(run);
+             [this, inRange](int first, double pFirst, int last, double pLast, double each) {
+               if (inRange) {
+                 ExactSum& start = steps[static_cast<std::size_t>(first)];
+                 ExactSum& next = steps[static_cast<std::size_t>(first) + 1];
+                 const ExactSum head = ExactSum::ofTermInRange(pFirst);
+                 start.addFixed(head);
+                 if (last == first) {
+                   next.subtractFixed(head);
+                   return;
+                 }
+                 const ExactSum tail = ExactSum::ofTermInRange(pLast);
+                 if (last == first + 1) {
+                   next.addDifference(tail, head);
+                 } else {
+                   const ExactSum run = ExactSum::ofTermInRange(each);
+                   next.addDifference(run, head);
+                   steps[static_cast<std::size_t>(last)].addDifference(tail, run);
+                 }
+                 steps[static_cast<std::size_t>(last) + 1].subtractFixed(tail);
+                 return;
                }
-               end.addTerm(tail);
-               steps[static_cast<std::size_t>(last) + 1].subtractTerm(tail);
+               addPartsChecked(first, pFirst, last, pLast, each);
              });
   if (over != 0.0) beyond.add(over);  // most steps end inside the axis
 }

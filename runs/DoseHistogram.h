@@ -54,9 +54,13 @@ class DoseHistogram {
   // Adds each to every bin from first to last - 1: two entries, however long the run, so a long
   // step over fine bins costs no more than a short one.
   void addRun(int first, int last, double each);
+  // The parts of a step (as spread gives them) added with each term's range checked: a deposit
+  // that is not finite or too large for the fixed point.
+  [[gnu::noinline]] void addPartsChecked(int first, double pFirst, int last, double pLast,
+                                         double each);
 
-  double depth = 0.0;  // [mm]
-  double width = 0.0;  // [mm]
+  double depth = 0.0;     // [mm]
+  double width = 0.0;     // [mm]
   double invWidth = 0.0;  // 1 / width [1/mm]
   // Bin i holds the sum of entries 0 .. i (n + 1 entries, the last closing runs that reach the
   // end of the axis) [MeV].

@@ -23,7 +23,8 @@ bool isTransportation(const G4String& name) {
 }
 }  // namespace
 
-void EDepSteppingAction::UserSteppingAction(const G4Step* step) {
+// Flattened: the scoring of a step is a few comparisons and additions, not worth the calls.
+[[gnu::flatten]] void EDepSteppingAction::UserSteppingAction(const G4Step* step) {
   const G4VProcess* process = step->GetPostStepPoint()->GetProcessDefinedStep();
   if (process == nullptr || isTransportation(process->GetProcessName())) return;
   // The target's entry face is the plane x = 0, so x is the depth. A charged particle loses its

@@ -22,20 +22,18 @@ class ExactSum {
   explicit ExactSum(double x) { add(x); }
 
   void add(double x) {
-    // |x| 2^64 truncated, as the integer part of |x| and 64 bits of its fraction: for |x| < 2^62
-    // both conversions are exact (the fraction's subtraction is exact, its scaling by 2^64 too),
-    // so this is the term's fixed point to the last bit, with what lies below 2^-64 dropped.
-    const double magnitudeX = std::fabs(x);
-    if (!(magnitudeX < 0x1p62)) {  // not finite, or too large
+    if (!(std::fabs(x) < kLimit)) {  // not finite, or too large
       outside += x;
       return;
     }
-    const auto whole = static_cast<std::int64_t>(magnitudeX);
-    const double fraction = (magnitudeX - static_cast<double>(whole)) * 0x1p64;  // below 2^64
-    const auto low = static_cast<std::uint64_t>(fraction);
-    const auto term =
-        static_cast<Int128>((static_cast<UInt128>(static_cast<std::uint64_t>(whole)) << 64) | low);
-    fixed += std::signbit(x) ? -term : term;
+    fixed += toFixed(x);
+  }
+
+  // The sum of one term x that the caller knows to lie within the range (|x| < 2^62).
+  static ExactSum ofTermInRange(double x) {
+    ExactSum sum;
+    sum.fixed = toFixed(x);
+    return sum;
   }
 
   void add(const ExactSum& other) {
@@ -57,10 +55,32 @@ class ExactSum {
     if (term.outside != 0.0) outside -= term.outside;
   }
 
+  // Adds plus - minus, two terms within the range, in one update: the same bits as adding plus
+  // and then subtracting minus (integer sums do not depend on their order).
+  void addDifference(const ExactSum& plus, const ExactSum& minus) {
+    fixed += plus.fixed - minus.fixed;
+  }
+  void addFixed(const ExactSum& term) { fixed += term.fixed; }
+  void subtractFixed(const ExactSum& term) { fixed -= term.fixed; }
+
   double value() const { return std::ldexp(static_cast<double>(fixed), -kFractionBits) + outside; }
 
  private:
   static constexpr int kFractionBits = 64;
+  static constexpr double kLimit = 0x1p62;
+
+  // |x| 2^64 truncated, as the integer part of |x| and 64 bits of its fraction: for |x| < 2^62
+  // both conversions are exact (the fraction's subtraction is exact, its scaling by 2^64 too),
+  // so this is the term's fixed point to the last bit, with what lies below 2^-64 dropped.
+  static Int128 toFixed(double x) {
+    const double magnitudeX = std::fabs(x);
+    const auto whole = static_cast<std::int64_t>(magnitudeX);
+    const double fraction = (magnitudeX - static_cast<double>(whole)) * 0x1p64;  // below 2^64
+    const auto low = static_cast<std::uint64_t>(fraction);
+    const auto term =
+        static_cast<Int128>((static_cast<UInt128>(static_cast<std::uint64_t>(whole)) << 64) | low);
+    return std::signbit(x) ? -term : term;
+  }
 
   Int128 fixed = 0;      // [2^-64 of the unit]
   double outside = 0.0;  // terms the fixed point cannot hold

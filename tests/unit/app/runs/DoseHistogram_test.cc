@@ -2,6 +2,7 @@
 // when the axis is chosen after the run, and the merging of per-thread histograms.
 #include "DoseHistogram.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -90,6 +91,30 @@ TEST(DoseHistogram, LongStepsGiveTheBinsOfDirectSpreading) {
   EXPECT_NEAR(h.getBin(517), direct[517], 1e-12);
   EXPECT_NEAR(h.getBeyond(), beyond, 1e-12);
   EXPECT_NEAR(h.getTotal(), 13.35, 1e-9);
+}
+
+// Deposits too large for the fixed point (or not finite) take the checked path; a step over one,
+// two or many bins still gives each bin its share, and a NaN shows from the first bin it touched.
+TEST(DoseHistogram, DepositsBeyondTheFixedPointStillSpread) {
+  const struct {
+    double a, b, e;
+  } cases[] = {{0.5, 0.7, 1e20}, {0.5, 1.5, 1e20}, {0.5, 3.5, 4e19}, {1.0, 3.0, 3e18}};
+  for (const auto& c : cases) {
+    orvel::DoseHistogram h(4.0, 4);
+    std::vector<double> direct(4, 0.0);
+    h.add(c.a, c.b, c.e);
+    orvel::spreadDeposit(direct, 1.0, c.a, c.b, c.e);
+    const std::vector<double> bins = h.getBins();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(bins[i], direct[i], 1e-12 * c.e) << "bin " << i << " of " << c.a << ".." << c.b;
+    }
+  }
+  orvel::DoseHistogram h(4.0, 4);
+  h.add(1.5, 2.5, std::nan(""));
+  h.add(0.2, 0.4, 1.0);
+  const std::vector<double> bins = h.getBins();
+  EXPECT_DOUBLE_EQ(bins[0], 1.0);
+  EXPECT_TRUE(std::isnan(bins[1]));
 }
 
 TEST(DoseHistogram, MergesOnlyTheSameAxis) {
