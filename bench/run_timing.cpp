@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
+
 #include "G4NistManager.hh"
 #include "G4SystemOfUnits.hh"
 #include "RunError.h"

@@ -8,14 +8,11 @@
 
 #include <unistd.h>
 
-#include <QString>
-
 #include "BatchGui.h"
 #include "BatchOptions.h"
 #include "BatchProgress.h"
 #include "CrossSectionTable.h"
 #include "EventAction.h"
-#include "FileName.h"
 #include "G4Exception.hh"
 #include "G4Kernel.h"
 #include "G4MaterialFormula.hh"
@@ -141,8 +138,7 @@ int run(const Options& o, std::ostream& table, std::ostream& err, BatchProgress&
   controller.setParticleName(o.particle);
   // The bytes of the command line are the file name on disk: a name that is not UTF-8 must reach
   // the disk as typed.
-  const QString outputFile = orvel::fileNameFromBytes(o.outputFile);
-  controller.setOutputFile(outputFile);
+  controller.setOutputPath(o.outputFile);
 
   if (o.mode == "dedx") {
     controller.setMinEnergy(o.minEnergy);
@@ -202,7 +198,7 @@ int run(const Options& o, std::ostream& table, std::ostream& err, BatchProgress&
       table.flush();
       if (!table) return fail(err, 1, "cannot write the table to standard output");
     } else {
-      OutputFile file(outputFile);
+      OutputFile file(o.outputFile);
       writeCrossSectionTable(file.stream(), kernel->getParticleDefinition(),
                              kernel->getTargetMaterial(), o.energy);
       file.close();

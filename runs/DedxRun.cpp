@@ -8,6 +8,7 @@
 #include "G4RunManager.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4ios.hh"
+#include "FilePath.h"
 #include "OutputFile.h"
 #include "PrimaryGeneratorAction.h"
 #include "RunControl.h"
@@ -27,7 +28,7 @@ void G4Kernel::run_dedx() {
   }
   const std::vector<double> grid =
       orvel::energyGrid(minEnergy, maxEnergy, numberOfSteps, logarithmicSpacing);
-  const std::string path = outputFile.toUtf8().constData();
+  const std::string path = orvel::printablePath(outputFile);
   result.xName = "Energy";
   result.xUnit = "MeV";
   result.yName = "dE/dX";

@@ -17,6 +17,7 @@
 #include "G4ios.hh"
 #include "KernelActions.h"
 #include "LiveDose.h"
+#include "FilePath.h"
 #include "OutputFile.h"
 #include "PrimaryGeneratorAction.h"
 #include "RunControl.h"
@@ -93,7 +94,7 @@ void G4Kernel::run_dose() {
   const double energy = maxEnergy;
   const orvel::DoseCurveKind kind = curveKind(particleDefinition);
 
-  const std::string path = outputFile.toUtf8().constData();
+  const std::string path = orvel::printablePath(outputFile);
   // As in the file: the lower edge of each bin, and the energy deposited in it in MeV.
   result.xName = "depth";
   result.xUnit = "m";

@@ -5,6 +5,7 @@
 #include "G4RunManager.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4ios.hh"
+#include "FilePath.h"
 #include "OutputFile.h"
 #include "PrimaryGeneratorAction.h"
 #include "RunControl.h"
@@ -20,7 +21,7 @@ void G4Kernel::run_mfp() {
   orvel::requireCount("The number of particles per energy", particlesPerStep, 0);
   const std::vector<double> grid =
       orvel::energyGrid(minEnergy, maxEnergy, numberOfSteps, logarithmicSpacing);
-  const std::string path = outputFile.toUtf8().constData();
+  const std::string path = orvel::printablePath(outputFile);
   result.xName = "energy";
   result.xUnit = "MeV";
   result.yName = "mean free path";

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileName.h"
 #include "RunError.h"
 
 namespace {
@@ -35,7 +34,7 @@ std::string followLink(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const QString& file) : path(orvel::fileNameToBytes(file)) {
+OutputFile::OutputFile(const std::string& file) : path(file) {
   if (path.empty()) {
     throw RunError(RunError::Kind::CannotOpen, "cannot write \"\": no output file was chosen");
   }

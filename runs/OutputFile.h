@@ -9,14 +9,12 @@
 #include <ostream>
 #include <string>
 
-#include <QString>
-
 class OutputFile {
  public:
-  // Prepares path (UTF-8 on disk) for writing. Throws RunError(CannotOpen, "cannot write <path>:
+  // Prepares path (the bytes of the name on disk) for writing. Throws RunError(CannotOpen, "cannot write <path>:
   // <reason>") when the file could not be written there (no such folder, a folder of that name,
   // no permission). A path that names a device or pipe (/dev/null) is written directly.
-  explicit OutputFile(const QString& path);
+  explicit OutputFile(const std::string& path);
   // Without a successful close(), the temporary file is removed.
   ~OutputFile();
 

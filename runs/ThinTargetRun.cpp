@@ -7,6 +7,7 @@
 #include "G4TrackingManager.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4ios.hh"
+#include "FilePath.h"
 #include "OutputFile.h"
 #include "PrimaryGeneratorAction.h"
 #include "RunControl.h"
@@ -40,7 +41,7 @@ void G4Kernel::run_thinTarget() {
   G4cout << "\n\tsteps: " << numberOfSteps;
   const double energy = maxEnergy;
 
-  const std::string path = outputFile.toUtf8().constData();
+  const std::string path = orvel::printablePath(outputFile);
 
   OutputFile file(outputFile);
   // One thread: the step table is written as the steps are taken, in the order of the primaries,

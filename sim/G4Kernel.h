@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include <QString>
-
 #include "RunResult.h"
 
 class RunProgress;
@@ -45,8 +43,9 @@ class G4Kernel {
   // Dose run: end of the depth axis [mm] (0 or less: chosen by the run) and the primaries.
   void setMaxDepth(double depth) { maxDepth = depth; }
   void setNumberOfPrimaries(int primaries) { numberOfPrimaries = primaries; }
-  void setOutputFile(const QString& file) { outputFile = file; }
-  QString getOutputFile() const { return outputFile; }
+  // The bytes of the output file's name on disk.
+  void setOutputFile(const std::string& file) { outputFile = file; }
+  const std::string& getOutputFile() const { return outputFile; }
   // Not owned; polled and told between primaries (null: nobody listens).
   void setProgress(RunProgress* p) { progress = p; }
   RunProgress* getProgress() const { return progress; }
@@ -111,7 +110,7 @@ class G4Kernel {
   std::string particleName;
   std::string runMode;
   G4VModularPhysicsList* physicsList;
-  QString outputFile;
+  std::string outputFile;
   double targetWidth;      // thin target: half-length along y [mm]
   double targetHeight;     // thin target: half-length along z [mm]
   double targetThickness;  // thin target: half-length along x [mm]

@@ -22,11 +22,6 @@ SimulationController::SimulationController() = default;
 
 long SimulationController::defaultRandomSeed() { return G4Kernel::kDefaultRandomSeed; }
 
-QString SimulationController::getOutputFile() const {
-  if (!kernel) return QStringLiteral("c:/");
-  return kernel->getOutputFile();
-}
-
 const RunResult& SimulationController::getLastResult() const {
   static const RunResult none;
   return kernel ? kernel->getResult() : none;

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include <QString>
 
 #include "RunResult.h"
 
 class G4Kernel;
+class QString;  // only in the functions defined with Qt
 class RunProgress;
 class G4Material;
 
@@ -33,7 +33,10 @@ class SimulationController {
   // Dose run: end of the depth axis [mm] (0 or less: automatic) and the number of primaries.
   void setMaxDepth(double depth) { maxDepth = depth; }
   void setNumberOfPrimaries(int primaries) { numberOfPrimaries = primaries; }
-  void setOutputFile(const QString& file) { outputFile = file; }
+  // The window's file name (SimulationControllerFileName.cpp, with Qt), or the bytes of the
+  // name on disk (the command line's: no Qt).
+  void setOutputFile(const QString& file);
+  void setOutputPath(const std::string& bytes) { outputFile = bytes; }
   // Run settings that do not change the physics: where progress goes (null: nowhere; not
   // owned, must outlive the run), worker threads (0: every core) and the run seed.
   void setProgress(RunProgress* p) { progress = p; }
@@ -74,7 +77,7 @@ class SimulationController {
   bool getLogarithmicSpacing() const { return logarithmicSpacing; }
   double getMaxDepth() const { return maxDepth; }
   int getNumberOfPrimaries() const { return numberOfPrimaries; }
-  QString getStoredOutputFile() const { return outputFile; }
+  QString getStoredOutputFile() const;
   RunProgress* getProgress() const { return progress; }
   int getNumberOfThreads() const { return numberOfThreads; }
   bool getHasRandomSeed() const { return hasRandomSeed; }
@@ -97,7 +100,7 @@ class SimulationController {
   bool logarithmicSpacing = false;
   double maxDepth = 0.0;          // [mm]; 0: automatic
   int numberOfPrimaries = 10000;
-  QString outputFile;
+  std::string outputFile;  // the bytes of the name on disk
   RunProgress* progress = nullptr;
   int numberOfThreads = 0;
   bool hasRandomSeed = false;

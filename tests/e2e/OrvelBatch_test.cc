@@ -516,16 +516,17 @@ TEST(OrvelBatchE2E, PlotDrawsTheChartWithoutADisplay) {
   for (const std::string& f : {file, png, svg}) std::remove(f.c_str());
 }
 
-// A calculation without a picture loads neither Qt's widgets nor Irrlicht (they would take
-// longer to load than its tables take to build): those come from the plugin beside the program.
+// A calculation without a picture loads no Qt at all and no Irrlicht (Qt's core alone, with
+// ICU, takes a dose run's start a fifth longer): those come from the plugin beside the program.
 // Without the plugin a run still writes its file and says what is missing.
 TEST(OrvelBatchE2E, PictureLibrariesComeFromThePluginOnly) {
   const std::string needed = tempPath("needed");
   ASSERT_EQ(std::system(("readelf -d " + std::string(ORVEL_BATCH_EXE) + " >" + needed).c_str()), 0);
   const std::string dynamic = readFile(needed);
   std::remove(needed.c_str());
-  EXPECT_NE(dynamic.find("libQt5Core"), std::string::npos) << dynamic;
-  for (const char* library : {"libQt5Widgets", "libQt5Gui", "libQt5Charts", "libIrrlicht"}) {
+  EXPECT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
+  for (const char* library :
+       {"libQt5Core", "libQt5Widgets", "libQt5Gui", "libQt5Charts", "libIrrlicht"}) {
     EXPECT_EQ(dynamic.find(library), std::string::npos) << library;
   }
 

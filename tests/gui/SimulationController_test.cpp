@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "FileName.h"
 #include "G4Kernel.h"
 #include "G4Material.hh"
 #include "G4NistManager.hh"
@@ -142,7 +143,7 @@ void SimulationControllerTest::outputFileFollowsTheKernel() {
   controller.initialize("dedx");
   G4Kernel* kernel = controller.getKernel();
   QVERIFY(kernel);
-  QCOMPARE(kernel->getOutputFile(), first);
+  QCOMPARE(orvel::fileNameFromBytes(kernel->getOutputFile()), first);
   QCOMPARE(kernel->getTargetWidth(), 200.0);
   QCOMPARE(kernel->getTargetThickness(), 5.0);
   controller.runDedx();

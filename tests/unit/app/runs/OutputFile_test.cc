@@ -2,6 +2,7 @@
 // failed write is reported when the file is closed, and a file that is not closed (a cancelled
 // or failed run) leaves no trace: no new file, an existing one unchanged, no temporary file.
 #include "FileName.h"
+#include "FilePath.h"
 #include "OutputFile.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ mode_t modeOf(const std::string& path) {
 TEST(OutputFile, MissingFolderIsRefusedWithPathAndReason) {
   const std::string path = "/nonexistent-orvel-folder/out.txt";
   try {
-    OutputFile file(QString::fromStdString(path));
+    OutputFile file(path);
     FAIL() << "opened " << path;
   } catch (const RunError& e) {
     EXPECT_EQ(e.getKind(), RunError::Kind::CannotOpen);
@@ -73,7 +74,7 @@ TEST(OutputFile, MissingFolderIsRefusedWithPathAndReason) {
 
 TEST(OutputFile, EmptyPathIsRefused) {
   try {
-    OutputFile file{QString()};
+    OutputFile file{std::string()};
     FAIL() << "opened an empty path";
   } catch (const RunError& e) {
     EXPECT_EQ(e.getKind(), RunError::Kind::CannotOpen);
@@ -86,7 +87,7 @@ TEST(OutputFile, FullDiskIsReportedWithItsReason) {
   std::ifstream probe("/dev/full");
   if (!probe) GTEST_SKIP() << "/dev/full is not available";
   for (const bool checkEarly : {false, true}) {
-    OutputFile file(QString("/dev/full"));
+    OutputFile file(std::string("/dev/full"));
     file.stream() << std::string(1 << 16, 'x');
     (void)::close(-1);
     try {
@@ -100,13 +101,15 @@ TEST(OutputFile, FullDiskIsReportedWithItsReason) {
   }
 }
 
-// Names that are not UTF-8 come back byte for byte; valid ones are what Qt reads.
+// Names that are not UTF-8 come back byte for byte; valid ones are what Qt reads. The runs'
+// messages name the file without Qt as the window's QString of it reads in UTF-8.
 TEST(FileName, BytesSurviveTheTripThroughQString) {
   for (const std::string& bytes :
        {std::string("plain.tsv"), std::string("caf\xc3\xa9.tsv"), std::string("r\xe9sum\xe9.tsv"),
         std::string("\xff\xfe"), std::string("a\xc3"), std::string("\xed\xa0\x80x"),
-        std::string()}) {
+        std::string("\xf0\x9f\x98\x80\xc0\xaf"), std::string()}) {
     EXPECT_EQ(orvel::fileNameToBytes(orvel::fileNameFromBytes(bytes)), bytes);
+    EXPECT_EQ(orvel::printablePath(bytes), orvel::fileNameFromBytes(bytes).toUtf8().toStdString());
   }
   EXPECT_EQ(orvel::fileNameFromBytes("caf\xc3\xa9.tsv"), QString::fromUtf8("caf\xc3\xa9.tsv"));
   EXPECT_EQ(orvel::fileNameToBytes(QString::fromUtf8("caf\xc3\xa9")), "caf\xc3\xa9");
@@ -119,7 +122,7 @@ TEST(OutputFile, WritesAndTruncates) {
     old << "an older and longer content";
   }
   {
-    OutputFile file(QString::fromStdString(path));
+    OutputFile file(path);
     file.stream() << "new";
     file.close();
   }
@@ -138,9 +141,9 @@ TEST(OutputFile, AFileNotClosedLeavesNoNewFileAndTheOldOneAsItWas) {
     old << "old content";
   }
   {
-    OutputFile replaced(QString::fromStdString(folder + "kept.txt"));
+    OutputFile replaced(folder + "kept.txt");
     replaced.stream() << "half a table";
-    OutputFile fresh(QString::fromStdString(folder + "new.txt"));
+    OutputFile fresh(folder + "new.txt");
     fresh.stream() << "half a table";
     EXPECT_EQ(listing(folder).size(), 3u) << "the two temporary files beside the old one";
   }
@@ -162,7 +165,7 @@ TEST(OutputFile, AReplacedFileKeepsItsModeAndALinkStaysALink) {
   ::chmod(real.c_str(), 0640);
   ASSERT_EQ(::symlink("real.txt", link.c_str()), 0);
   {
-    OutputFile file(QString::fromStdString(link));
+    OutputFile file(link);
     file.stream() << "new";
     file.close();
   }
@@ -177,7 +180,7 @@ TEST(OutputFile, AReplacedFileKeepsItsModeAndALinkStaysALink) {
   const mode_t mask = ::umask(022);
   ::umask(mask);
   {
-    OutputFile file(QString::fromStdString(folder + "made.txt"));
+    OutputFile file(folder + "made.txt");
     file.close();
   }
   EXPECT_EQ(modeOf(folder + "made.txt"), 0666u & ~mask);
@@ -189,14 +192,14 @@ TEST(OutputFile, AFolderIsRefusedAndADeviceIsWrittenDirectly) {
   const std::string folder = freshFolder();
   ASSERT_FALSE(folder.empty());
   try {
-    OutputFile file(QString::fromStdString(folder));
+    OutputFile file(folder);
     FAIL() << "opened a folder";
   } catch (const RunError& e) {
     EXPECT_EQ(e.getKind(), RunError::Kind::CannotOpen);
     EXPECT_EQ(std::string(e.what()), "cannot write " + folder + ": Is a directory");
   }
   ::rmdir(folder.c_str());
-  OutputFile null(QString("/dev/null"));
+  OutputFile null(std::string("/dev/null"));
   EXPECT_EQ(null.getWritePath(), "/dev/null");
   null.stream() << "gone";
   EXPECT_NO_THROW(null.close());

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "CoutCapture.h"
 #include "CrossSectionTable.h"
 #include "DetectorConstruction.h"
