@@ -219,22 +219,6 @@ const AzimuthTable kAzimuth;
   return std::clamp(w + w1 - w * w1 + s * cosPsi, 0., 2.);
 }
 
-// Poisson number with mean m (m is at most a few tens here: the product method is enough).
-template <class Engine>
-G4int SamplePoissonByProducts(G4double m, Engine& rng) {
-  G4double p = rng.flat();
-  // e^-m >= 1 - m: a first uniform below 1 - m (less a margin for the rounding of both sides)
-  // is below e^-m, none collided, and the exp is not needed (most hadron steps)
-  if (p <= 1. - m - 1e-14) return 0;
-  const G4double limit = G4FastExp(-m);
-  G4int n = 0;
-  while (p > limit) {
-    p *= rng.flat();
-    ++n;
-  }
-  return n;
-}
-
 // Poisson number with mean m (at most a few tens here) by inversion of one uniform u; rest gets
 // where u fell inside the number's own probability, (u - P(N < n)) / P(n): a uniform of its
 // own, independent of n, which the step spends on an azimuth instead of drawing one.
@@ -289,26 +273,34 @@ const SoftScale& TheSoftScale() {
   return table;
 }
 
+// An exponential variate of mean 1: a stream engine's ziggurat (one draw, no logarithm, on
+// nearly every call), -ln(1 - u) from any other engine.
+inline G4double ExponentialFrom(G4StreamEngine& rng) { return rng.Exponential(); }
 template <class Engine>
-G4double SampleSoftCos(G4double m, Engine& rng) {
-  if (m > SoftScale::kMhi) return 2. * rng.flat() - 1.;
-  G4double b = m, q = 1.;
-  if (m > SoftScale::kMlo) {
-    const SoftScale& s = TheSoftScale();
-    const G4double x = (m - SoftScale::kMlo) * (SoftScale::kN / (SoftScale::kMhi - SoftScale::kMlo));
-    const G4int j = std::min(static_cast<G4int>(x), SoftScale::kN - 1);
-    const G4double f = x - j;
-    b = s.b[j] + f * (s.b[j + 1] - s.b[j]);
-    q = s.q[j] + f * (s.q[j + 1] - s.q[j]);
-  }
+G4double ExponentialFrom(Engine& rng) {
+  return -G4FastLog1p(-rng.flat());
+}
+
+// w = 1 - cos theta of the soft part (in [0, 2])
+template <class Engine>
+G4double SampleSoftW(G4double m, Engine& rng) {
+  // below kMlo the truncation at w = 2 is beyond e^-40: w is b = m times an exponential variate
+  if (m <= SoftScale::kMlo) return std::min(m * ExponentialFrom(rng), 2.);
+  if (m > SoftScale::kMhi) return 2. * rng.flat();
+  const SoftScale& s = TheSoftScale();
+  const G4double x = (m - SoftScale::kMlo) * (SoftScale::kN / (SoftScale::kMhi - SoftScale::kMlo));
+  const G4int j = std::min(static_cast<G4int>(x), SoftScale::kN - 1);
+  const G4double f = x - j;
+  const G4double b = s.b[j] + f * (s.b[j + 1] - s.b[j]);
+  const G4double q = s.q[j] + f * (s.q[j + 1] - s.q[j]);
   // inverse of the truncated exponential: w = -b ln(1 - u (1 - e^{-2/b}))
-  const G4double w = -b * G4FastLog1p(-rng.flat() * q);
-  return std::clamp(1. - w, -1., 1.);
+  return std::clamp(-b * G4FastLog1p(-rng.flat() * q), 0., 2.);
 }
 }  // namespace
 
 G4double G4VMscProcess::SampleSoftCosine(G4double m, CLHEP::HepRandomEngine& rng) {
-  return SampleSoftCos(m, rng);
+  if (G4StreamEngine* stream = G4Random::AsStream(rng)) return 1. - SampleSoftW(m, *stream);
+  return 1. - SampleSoftW(m, rng);
 }
 
 G4VMscProcess::G4VMscProcess(const G4String& name, G4bool boundaryLimit)
@@ -663,10 +655,16 @@ void G4VMscProcess::HingeWith(const Table& tab, Loc l, G4double k, G4double t, G
   // the energy loss the deflection gathers toward the end: the mean may pass one half)
   dir1 = SampleDirectionWith(tab, l, k, dir0, rng);
   const G4double f = depth / t;
-  // (f - e^-K) / (1 - e^-K) from the one 1 - e^-K
-  const G4double x = G4OneMinusExpOfMinus(k);
-  const G4double tauMean =
-      std::clamp(k < 1e-4 ? 0.5 + (f - 1. + 0.5 * k) / k : (f - 1. + x) / x, 0., 1.);
+  // (f - e^-K) / (1 - e^-K) from the one 1 - e^-K, taken only where the series does not serve
+  // (every hadron step is below it)
+  G4double tauMean;
+  if (k < 1e-4) {
+    tauMean = 0.5 + (f - 1. + 0.5 * k) / k;
+  } else {
+    const G4double x = G4OneMinusExpOfMinus(k);
+    tauMean = (f - 1. + x) / x;
+  }
+  tauMean = std::clamp(tauMean, 0., 1.);
   const G4double tau =
       tauMean <= 0.5 ? 2. * tauMean * rng.flat() : 1. - 2. * (1. - tauMean) * rng.flat();
   shift = t * (tau * dir0 + (1. - tau) * dir1);
@@ -894,13 +892,28 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
       t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
   if (shape == nullptr) {
     // no Mott ratio (hadrons, whose steps are a few thousandths of lambda1 and rarely see a
-    // hard collision): every candidate is kept; the draws as they always were, azimuth first
-    G4ThreeVector dir = dir0;
-    if (kSoft > 1e-12) {
-      const G4double u = rng.flat();
-      dir = Deflect(dir0, SampleSoftCos(-G4Expm1OfSmall(-kSoft), rng), u);
+    // hard collision): every candidate is kept. The number of hard ones first: when none
+    // collided (most steps) the uniform that said so, rescaled, is uniform and independent of
+    // that, and turns the soft deflection
+    const G4double mean = nHard * rMax;
+    G4double p = rng.flat();
+    G4int n = 0;
+    G4double u;
+    // e^-m >= 1 - m: a uniform below 1 - m (less a margin for the rounding of both sides) is
+    // below e^-m, and no exp is needed
+    const G4double none = 1. - mean - 1e-14;
+    if (p <= none) {
+      u = p / none;
+    } else {
+      const G4double limit = G4FastExp(-mean);
+      while (p > limit) {
+        p *= rng.flat();
+        ++n;
+      }
+      u = rng.flat();
     }
-    const G4int n = SamplePoissonByProducts(nHard * rMax, rng);
+    G4ThreeVector dir = dir0;
+    if (kSoft > 1e-12) dir = DeflectW(dir0, SampleSoftW(G4OneMinusExpOfMinus(kSoft), rng), u);
     for (G4int i = 0; i < n; ++i) {
       const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
       dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
@@ -924,7 +937,7 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
   // candidates' uniform that is left over (the soft part starts on dir0 and needs none).
   G4double azimuth = 0.;
   const G4int n = SamplePoisson(mean, rng.flat(), azimuth);
-  G4double wSum = kSoft > 1e-12 ? 1. - SampleSoftCos(G4OneMinusExpOfMinus(kSoft), rng) : 0.;
+  G4double wSum = kSoft > 1e-12 ? SampleSoftW(G4OneMinusExpOfMinus(kSoft), rng) : 0.;
   // hard collisions one by one
   for (G4int i = 0; i < n; ++i) {
     const G4double u = rng.flat() * weight;
