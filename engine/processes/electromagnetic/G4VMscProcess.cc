@@ -715,7 +715,17 @@ void G4VMscProcess::SampleHinge(const G4Material* material, G4double energy, G4d
   Hinge(*t, l, k, trueLength, depth, dir0, rng, shift, dir1);
 }
 
-G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
+namespace {
+// the navigator's safety at p (out of line: the flattened step below asks it on few steps)
+[[gnu::noinline]] G4double MeasureSafety(const G4ThreeVector& p) {
+  return std::max(0., G4TransportationManager::GetTransportationManager()
+                          ->GetNavigatorForTracking()
+                          ->ComputeSafety(p));
+}
+}  // namespace
+
+// flattened: the lookups, the depth and the hinge in line (every charged step asks them once)
+[[gnu::flatten]] G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
     const G4Track& track, G4double, G4double currentMinimumStep, G4double& currentSafety,
     G4GPILSelection* selection) {
   *selection = NotCandidateForSelection;
@@ -741,9 +751,7 @@ G4double G4VMscProcess::AlongStepGetPhysicalInteractionLength(
   if (pre != nullptr && pre->GetStepStatus() == fGeomBoundary) {
     safety = 0.;
   } else if (safety < fTrueLength) {
-    safety = std::max(0., G4TransportationManager::GetTransportationManager()
-                              ->GetNavigatorForTracking()
-                              ->ComputeSafety(track.GetPosition()));
+    safety = MeasureSafety(track.GetPosition());
   }
   currentSafety = safety;
 
