@@ -1,6 +1,7 @@
 // The reference list's neutron tracking cut: puts "nKiller" (G4NeutronKiller) on the neutron, so
 // neutrons made by reactions are no longer followed once their global time passes the limit
-// (10 us unless SetTimeLimit says otherwise, before the list is constructed).
+// (10 us unless SetTimeLimit says otherwise, before the list is constructed). Where the neutron
+// has a general process (nGeneral), the cut is handed to it and proposes through it.
 #pragma once
 
 #include "G4NeutronKiller.hh"

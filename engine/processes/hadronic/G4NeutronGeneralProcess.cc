@@ -9,6 +9,7 @@
 #include "G4Material.hh"
 #include "G4MaterialCutsCouple.hh"
 #include "G4Neutron.hh"
+#include "G4NeutronKiller.hh"
 #include "G4ProcessManager.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4Step.hh"
@@ -30,7 +31,8 @@ G4NeutronGeneralProcess::G4NeutronGeneralProcess(G4HadronicProcess* elastic,
 
 // A worker's copy reads the master's tables and finds its channels at its first track.
 G4NeutronGeneralProcess::G4NeutronGeneralProcess(const G4NeutronGeneralProcess& other)
-    : G4VDiscreteProcess(other), fChannels(other.fChannels), fTables(other.fTables) {}
+    : G4VDiscreteProcess(other), fChannels(other.fChannels), fKiller(other.fKiller),
+      fTables(other.fTables) {}
 
 G4bool G4NeutronGeneralProcess::IsApplicable(const G4ParticleDefinition& particle) {
   return &particle == G4Neutron::Definition();
@@ -50,6 +52,17 @@ void G4NeutronGeneralProcess::StartTracking(G4Track* track) {
                       .c_str());
     }
     channel = own;
+  }
+  if (fKiller != nullptr) {
+    auto* own = dynamic_cast<G4NeutronKiller*>(manager->GetProcess(fKiller->GetProcessName()));
+    if (own == nullptr) {
+      G4Exception("G4NeutronGeneralProcess::StartTracking", "HAD203", FatalException,
+                  ("the neutron time cut \"" + fKiller->GetProcessName() +
+                   "\" is not in the neutron's process list; register it there (in no part of "
+                   "the step) with the general process")
+                      .c_str());
+    }
+    fKiller = own;
   }
   fChannelsOf = manager;
 }
@@ -215,8 +228,11 @@ G4double G4NeutronGeneralProcess::GetMeanFreePath(const G4Track& track, G4double
 
 G4double G4NeutronGeneralProcess::PostStepGetPhysicalInteractionLength(
     const G4Track& track, G4double previousStepSize, G4ForceCondition* condition) {
+  // the count is drawn first, as it was when the time cut was a process of its own
   if (theNumberOfInteractionLengthLeft < 0.0) ResetNumberOfInteractionLengthLeft();
   *condition = NotForced;
+  fKilling = fKiller != nullptr && fKiller->Kills(track);
+  if (fKilling) return 0.;
   return DiscreteProposal(GetMeanFreePath(track, previousStepSize, condition));
 }
 
@@ -226,24 +242,61 @@ G4int G4NeutronGeneralProcess::SelectChannel(G4double kineticEnergy,
   LookUp(kineticEnergy, couple);
   G4double sigma[kChannels];
   ChannelWeights(kineticEnergy, couple, sigma);
+  return Pick(sigma, u);
+}
+
+G4int G4NeutronGeneralProcess::Pick(const G4double* weight, G4double u) {
   G4double total = 0.;
-  for (G4double s : sigma) total += s > 0. ? s : 0.;
+  for (G4int k = 0; k < kChannels; ++k) total += weight[k] > 0. ? weight[k] : 0.;
   G4double pick = u * total;
   G4int chosen = -1;
   for (G4int k = 0; k < kChannels; ++k) {
-    if (!(sigma[k] > 0.)) continue;
+    if (!(weight[k] > 0.)) continue;
     chosen = k;
-    if (pick < sigma[k]) break;
-    pick -= sigma[k];
+    if (pick < weight[k]) break;
+    pick -= weight[k];
   }
   return chosen;  // rounding past the end: the last channel that has a cross section
+}
+
+void G4NeutronGeneralProcess::WeightsAtLast(G4double* weight) const {
+  const MaterialTable& table = *fLast.table;
+  const G4int i = fLast.i;
+  const G4double f = fLast.f;
+  if (!table.bySum[static_cast<std::size_t>(i)]) {
+    for (G4int k = 0; k < kChannels; ++k) {
+      const G4double* share = table.share[static_cast<std::size_t>(k)].data();
+      weight[k] = share[i] + f * (share[i + 1] - share[i]);
+    }
+    return;
+  }
+  for (G4int k = 0; k < kChannels; ++k) {
+    weight[k] = G4HadronicTableValue(table.sigma[static_cast<std::size_t>(k) + 1].data(),
+                                     table.logSigma[static_cast<std::size_t>(k) + 1].data(), i, f);
+  }
 }
 
 G4VParticleChange* G4NeutronGeneralProcess::PostStepDoIt(const G4Track& track,
                                                          const G4Step& step) {
   ClearNumberOfInteractionLengthLeft();
-  const G4int k =
-      SelectChannel(track.GetKineticEnergy(), track.GetMaterialCutsCouple(), G4UniformRand());
+  if (fKilling) {
+    fKilling = false;
+    step.GetPostStepPoint()->SetProcessDefinedStep(fKiller);
+    return fKiller->PostStepDoIt(track, step);
+  }
+  const G4double kineticEnergy = track.GetKineticEnergy();
+  const G4MaterialCutsCouple* couple = track.GetMaterialCutsCouple();
+  const G4double u = G4UniformRand();
+  G4int k;
+  if (couple != nullptr && fLast.table != nullptr && couple->GetMaterial() == fLast.material &&
+      kineticEnergy == fLast.energy) {
+    // the step's look-up is at this energy and material: its grid position serves the pick
+    G4double weight[kChannels];
+    WeightsAtLast(weight);
+    k = Pick(weight, u);
+  } else {
+    k = SelectChannel(kineticEnergy, couple, u);
+  }
   if (k < 0) {
     // nothing to interact with here (the proposal had no length then): nothing changes
     aParticleChange.Initialize(track);

@@ -10,6 +10,11 @@
 // and answer the cross-section queries as before. The step's process is the channel that acted.
 // A worker's copy uses the channels of its own process manager (found by name at the start of a
 // track), never the master's.
+//
+// The neutrons' time cut (nKiller), when it is given here, is asked in this process' proposal
+// rather than as a step process of its own: it then stays in the neutron's list in no part of a
+// step like the channels, a late neutron's step is proposed with no length and handed to it, and
+// it is named as the step's process.
 #pragma once
 
 #include <array>
@@ -21,6 +26,7 @@
 
 class G4Material;
 class G4MaterialCutsCouple;
+class G4NeutronKiller;
 
 class G4NeutronGeneralProcess : public G4VDiscreteProcess {
  public:
@@ -49,6 +55,9 @@ class G4NeutronGeneralProcess : public G4VDiscreteProcess {
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
 
   G4HadronicProcess* GetChannel(G4int k) const { return fChannels[static_cast<std::size_t>(k)]; }
+  // The time cut asked in this process' proposal (null: none); see the class comment.
+  void SetTimeCut(G4NeutronKiller* killer) { fKiller = killer; }
+  G4NeutronKiller* GetTimeCut() const { return fKiller; }
   // The channel an interaction at this energy and couple picks for a uniform u in [0, 1): by
   // their cross sections at that energy, never one with none; -1 when no channel has any.
   G4int SelectChannel(G4double kineticEnergy, const G4MaterialCutsCouple* couple, G4double u);
@@ -86,9 +95,16 @@ class G4NeutronGeneralProcess : public G4VDiscreteProcess {
   // else the channels' cross sections.
   void ChannelWeights(G4double kineticEnergy, const G4MaterialCutsCouple* couple,
                       G4double* weight);
+  // The same at the energy and material of the last look-up (the step's interaction: a neutron
+  // keeps its energy and material along its step).
+  void WeightsAtLast(G4double* weight) const;
+  // The channel the uniform u picks by these weights, -1 when none has any.
+  static G4int Pick(const G4double* weight, G4double u);
 
   std::array<G4HadronicProcess*, kChannels> fChannels;
   const G4ProcessManager* fChannelsOf = nullptr;  // the manager whose channels fChannels are
+  G4NeutronKiller* fKiller = nullptr;             // the time cut, of that manager too
+  G4bool fKilling = false;                        // this step's proposal was the time cut's
   G4SharedTables<Tables> fTables;
   // The material asked last and the last look-up on its table (a neutron keeps its energy
   // between interactions).

@@ -14,7 +14,7 @@ G4bool G4NeutronKiller::IsApplicable(const G4ParticleDefinition& particle) {
 G4double G4NeutronKiller::PostStepGetPhysicalInteractionLength(const G4Track& track, G4double,
                                                                G4ForceCondition* condition) {
   *condition = NotForced;
-  return track.GetGlobalTime() > fTimeLimit && track.GetParentID() != 0 ? 0. : DBL_MAX;
+  return Kills(track) ? 0. : DBL_MAX;
 }
 
 G4VParticleChange* G4NeutronKiller::PostStepDoIt(const G4Track& track, const G4Step& step) {

@@ -9,6 +9,7 @@
 // 14 us).
 #pragma once
 
+#include "G4Track.hh"
 #include "G4VDiscreteProcess.hh"
 
 class G4NeutronKiller : public G4VDiscreteProcess {
@@ -26,6 +27,10 @@ class G4NeutronKiller : public G4VDiscreteProcess {
   void SetTimeLimit(G4double limit) { fTimeLimit = limit; }
   G4double GetTimeLimit() const { return fTimeLimit; }
 
+  // Whether this track is to die at the start of its step.
+  G4bool Kills(const G4Track& track) const {
+    return track.GetGlobalTime() > fTimeLimit && track.GetParentID() != 0;
+  }
   // Zero when the track is to die now, else no limit.
   G4double PostStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
                                                 G4ForceCondition* condition) override;
