@@ -45,50 +45,51 @@ G4VParticleChange* G4HadronElasticProcess::PostStepDoIt(const G4Track& track, co
   }
 
   const G4double m = fParticle->GetPDGMass();
-  const G4double slope = fLastSlope;
-  // The projectile runs along z on a nucleus at rest: the centre of mass moves along z, and the
-  // general two-body code (boosts and rotations in 3D) reduces to one boost along z.
-  const G4double pz = std::sqrt(ekin * (ekin + 2. * m));
-  const G4double eTotal = ekin + m + targetMass;
-  // s = (m + M)^2 + 2 M T, and the centre-of-mass momentum is M p_lab / sqrt(s)
-  const G4double sqrtS = std::sqrt((m + targetMass) * (m + targetMass) + 2. * targetMass * ekin);
-  const G4double p = targetMass * pz / sqrtS;
-  CLHEP::HepLorentzVector out;
-  if (p > 0.) {
-    CLHEP::HepRandomEngine& engine = *G4Random::getTheEngine();
-    // |t| = 2 p^2 (1 - cos theta), sampled from exp(-slope |t|) on [0, 4 p^2]
-    const G4double tmax = 4. * p * p;
-    const G4double t = G4HadronicKinematics::SampleTransfer(slope, tmax, engine.flat());
-    const G4double cost = std::clamp(1. - t / (2. * p * p), -1., 1.);
-    const G4double sint = std::sqrt(std::max(0., 1. - cost * cost));
-    G4double cosPhi, sinPhi;
-    G4CosSinTwoPi(engine.flat(), cosPhi, sinPhi);
-    const G4double eCm = std::sqrt(p * p + m * m);
-    const G4double gamma = eTotal / sqrtS, betaGamma = pz / sqrtS;
-    out.set(p * sint * cosPhi, p * sint * sinPhi, gamma * p * cost + betaGamma * eCm,
-            gamma * eCm + betaGamma * p * cost);
-  } else {
-    const CLHEP::HepLorentzVector projectile(0., 0., pz, ekin + m);
-    const CLHEP::HepLorentzVector total =
-        projectile + CLHEP::HepLorentzVector(0., 0., 0., targetMass);
-    out = G4HadronicKinematics::ScatterElastic(total, projectile, m, targetMass, slope,
-                                               *G4Random::getTheEngine());
+  const G4double M = targetMass;
+  // Two-body kinematics in the lab on a nucleus at rest, without a boost: s = (m + M)^2 + 2 M T
+  // and the centre-of-mass momentum squared is M^2 p^2 / s, so |t| reaches 4 M^2 p^2 / s; the
+  // recoil takes |t| / 2M of kinetic energy (t = 2 M^2 - 2 M E_recoil), and the polar angles
+  // follow from the three momenta. The azimuth is the centre of mass's.
+  const G4double p2 = ekin * (ekin + 2. * m);
+  const G4double tmax = 4. * M * M * p2 / ((m + M) * (m + M) + 2. * M * ekin);
+  if (!(tmax > 0.)) {
+    // nothing to scatter: the track goes on as it came
+    fChange.ProposeEnergy(ekin);
+    fChange.ProposeMomentumDirection(direction);
+    return G4VDiscreteProcess::PostStepDoIt(track, step);
   }
-  const CLHEP::HepLorentzVector recoil =
-      CLHEP::HepLorentzVector(0., 0., pz, eTotal) - out;
-
-  const G4double newKinetic = std::max(0., out.e() - m);
-  const G4double outMag2 = out.vect().mag2();
-  const G4ThreeVector newDir =
-      outMag2 > 0. ? G4HadronicKinematics::FromZ((1. / std::sqrt(outMag2)) * out.vect(), direction)
-                   : direction;
+  CLHEP::HepRandomEngine& engine = *G4Random::getTheEngine();
+  // |t| from exp(-slope |t|) on [0, tmax]
+  const G4double t = tmax * G4HadronicKinematics::SampleTransferFraction(fLastSlope * tmax, engine);
+  const G4double newKinetic = std::max(0., ekin - t / (2. * M));
+  const G4double recoilKinetic = ekin - newKinetic;
+  const G4double p1sq = newKinetic * (newKinetic + 2. * m);
+  const G4double pRsq = recoilKinetic * (recoilKinetic + 2. * M);
+  G4double cosPhi, sinPhi;
+  G4CosSinTwoPi(engine.flat(), cosPhi, sinPhi);
+  G4ThreeVector newDir = direction;
+  const G4double pp1 = std::sqrt(p2 * p1sq);
+  if (pp1 > 0.) {
+    // 1 - cos theta = (p_R^2 - (p - p')^2) / (2 p p'), with p - p' = (p^2 - p'^2) / (p + p') and
+    // p^2 - p'^2 = T_R (T + T' + 2m): no difference of nearly equal numbers at small angles
+    const G4double dp2 = recoilKinetic * (ekin + newKinetic + 2. * m);
+    const G4double sum2 = p2 + p1sq + 2. * pp1;
+    const G4double w =
+        std::clamp((pRsq * sum2 - dp2 * dp2) / (2. * pp1 * sum2), 0., 2.);  // 1 - cos theta
+    const G4double sinTheta = std::sqrt(w * (2. - w));
+    newDir = G4HadronicKinematics::FromZ({sinTheta * cosPhi, sinTheta * sinPhi, 1. - w}, direction);
+  }
   fChange.ProposeEnergy(newKinetic);
   fChange.ProposeMomentumDirection(newDir);
 
-  const G4double recoilKinetic = std::max(0., (ekin + m + targetMass) - out.e() - targetMass);
   const G4bool lightRecoil = (Z == 1 && A == 1) || (Z == 2 && A == 4);
-  if (lightRecoil && recoilKinetic > 0. && recoil.vect().mag2() > 0.) {
-    const G4ThreeVector recoilDir = G4HadronicKinematics::FromZ(recoil.vect().unit(), direction);
+  if (lightRecoil && recoilKinetic > 0. && pRsq > 0.) {
+    // cos theta_R = (p^2 + p_R^2 - p'^2) / (2 p p_R) = T_R (T + m + M) / (p p_R), on the other
+    // side of the axis
+    const G4double cosR = std::min(1., recoilKinetic * (ekin + m + M) / std::sqrt(p2 * pRsq));
+    const G4double sinR = std::sqrt(std::max(0., (1. - cosR) * (1. + cosR)));
+    const G4ThreeVector recoilDir =
+        G4HadronicKinematics::FromZ({-sinR * cosPhi, -sinR * sinPhi, cosR}, direction);
     const G4ParticleDefinition* def = Z == 1 ? G4Proton::Definition() : G4Alpha::Definition();
     fChange.SetNumberOfSecondaries(1);
     fChange.AddSecondary(new G4DynamicParticle(def, recoilDir, recoilKinetic));

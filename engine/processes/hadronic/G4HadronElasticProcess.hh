@@ -28,11 +28,11 @@ class G4ParticleChangeForHadronElastic : public G4VParticleChange {
   G4double GetEnergy() const { return fEnergy; }
   void ProposeMomentumDirection(const G4ThreeVector& direction) { fDirection = direction; }
   const G4ThreeVector* GetMomentumDirection() const { return &fDirection; }
-  // Every DoIt proposes both the energy and the direction.
+  // Every DoIt proposes both the energy and the direction (a unit vector: a rotation of one).
   G4Step* UpdateStepForPostStep(G4Step* step) override {
     G4StepPoint* post = step->GetPostStepPoint();
     post->SetKineticEnergy(fEnergy > 0.0 ? fEnergy : 0.0);
-    post->SetMomentumDirection(fDirection.unit());
+    post->SetMomentumDirection(fDirection);
     return G4VParticleChange::UpdateStepForPostStep(step);
   }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include <CLHEP/Random/RandomEngine.h>
 #include <CLHEP/Vector/LorentzVector.h>
 #include <CLHEP/Vector/ThreeVector.h>
 
 #include "G4Types.hh"
+#include "Randomize.hh"
 
 namespace G4HadronicKinematics {
 
@@ -41,6 +43,18 @@ CLHEP::HepLorentzVector TwoBodyDecay(const CLHEP::HepLorentzVector& parent, G4do
 
 // |t| from exp(-slope |t|) on [0, tmax] for the uniform u; uniform where slope tmax < 1e-6.
 G4double SampleTransfer(G4double slope, G4double tmax, G4double u);
+
+// x = |t| / tmax for exp(-slope |t|) on [0, tmax], given c = slope tmax: the density
+// c e^(-c x) / (1 - e^-c) on [0, 1). It is drawn as the fractional part of an exponential
+// variate of mean 1/c, whose density summed over the whole numbers is that one exactly: one
+// exponential from the engine (the ziggurat on a stream engine), no logarithm. Uniform where
+// c < 1e-6, as SampleTransfer.
+inline G4double SampleTransferFraction(G4double c, CLHEP::HepRandomEngine& engine) {
+  if (!(c >= 1e-6)) return engine.flat();
+  // with c >= 1e-6, y lies far below 2^63: the truncation is its integer part
+  const G4double y = G4Random::Exponential(engine) / c;
+  return y - static_cast<G4double>(static_cast<std::int64_t>(y));
+}
 
 // Elastic scattering of the system `total` into m1 + m2, with the momentum transfer
 // distributed as exp(-slope |t|) between 0 and the kinematic limit (slope in 1/MeV^2; a small
