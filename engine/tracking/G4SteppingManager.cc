@@ -266,6 +266,10 @@ void G4SteppingManager::InvokeAlongStepDoItProcs() {
       fTransportation->MoveAlongStep(*fTrack, *fStep);
       continue;
     }
+    if (process->AppliesAlongStepDirectly()) {
+      process->ApplyAlongStep(*fTrack, *fStep);
+      continue;
+    }
     G4VParticleChange* change = process->AlongStepDoIt(*fTrack, *fStep);
     if (change == nullptr) continue;
     change->UpdateStepForAlongStep(fStep);

@@ -49,6 +49,7 @@ G4VEmChargedLossProcess::G4VEmChargedLossProcess(const G4String& name, G4int sub
   // A process whose loss is in the ionisation's has nothing to do along the step: it stays out
   // of the along-step lists, so the stepping loop does not ask it twice a step for nothing.
   enableAlongStepDoIt = carriesLoss;
+  fAppliesAlongStepDirectly = carriesLoss;
   const G4double decades = std::log10(kTableHighEnergy / kTableLowEnergy);
   const G4int nBins = G4int(std::lround(decades * kBinsPerDecade));
   for (G4int i = 0; i <= nBins; ++i)
@@ -287,6 +288,11 @@ G4bool G4VEmChargedLossProcess::StopsIn(const CoupleTable& t, G4double e) const
 G4double G4VEmChargedLossProcess::GetContinuousStepLimit(const G4Track& track, G4double,
                                                          G4double, G4double&)
 {
+  return ContinuousLimit(track);
+}
+
+inline G4double G4VEmChargedLossProcess::ContinuousLimit(const G4Track& track)
+{
   if (!fCarriesLoss) return DBL_MAX;
   const CoupleTable* t = Table(track.GetMaterialCutsCouple());
   if (t == nullptr) return DBL_MAX;
@@ -301,33 +307,27 @@ G4double G4VEmChargedLossProcess::GetContinuousStepLimit(const G4Track& track, G
 }
 
 G4double G4VEmChargedLossProcess::AlongStepGetPhysicalInteractionLength(
-    const G4Track& track, G4double previousStepSize, G4double currentMinimumStep,
-    G4double& currentSafety, G4GPILSelection* selection)
+    const G4Track& track, G4double, G4double, G4double&, G4GPILSelection* selection)
 {
   *selection = fCarriesLoss ? CandidateForSelection : NotCandidateForSelection;
-  return GetContinuousStepLimit(track, previousStepSize, currentMinimumStep, currentSafety);
+  return ContinuousLimit(track);
 }
 
-G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
-                                                          const G4Step& step)
+inline G4bool G4VEmChargedLossProcess::AlongStepLoss(const G4Track& track, const G4Step& step,
+                                                     G4double& left, G4double& deposit,
+                                                     G4bool& stopped)
 {
-  // the loss of a process that carries none is in the ionisation's: no change to fill or apply
-  if (!fCarriesLoss) return nullptr;
-  G4ParticleChangeForLoss& change = fAlong.change;
-  change.InitializeForAlongStep(track);
   const CoupleTable* t = Table(track.GetMaterialCutsCouple());
-  if (t == nullptr) return &change;
+  if (t == nullptr) return false;
   const G4double e = step.GetPreStepPoint()->GetKineticEnergy();
   const G4double s = step.GetStepLength();
   const G4double range =
       t == fRangeAt.table && e == fRangeAt.energy ? fRangeAt.range : RangeIn(*t, e);
-  const G4TrackStatus stopped =
-      fKind == G4EmLossKind::kPositron ? fStopButAlive : fStopAndKill;
   if (s >= range || StopsIn(*t, e)) {
-    change.ProposeEnergy(0.);
-    change.ProposeLocalEnergyDeposit(e);
-    change.ProposeTrackStatus(stopped);
-    return &change;
+    left = 0.;
+    deposit = e;
+    stopped = true;
+    return true;
   }
   G4double mean = (s < 0.01 * range) ? s * DEDXIn(*t, e) : e - EnergyIn(*t, range - s);
   mean = std::clamp(mean, 0., e);
@@ -349,16 +349,52 @@ G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
       loss = std::min(loss, e);
     }
   }
-  const G4double left = e - loss;
-  if (StopsIn(*t, left)) {
-    change.ProposeEnergy(0.);
-    change.ProposeLocalEnergyDeposit(e);
-    change.ProposeTrackStatus(stopped);
-    return &change;
+  if (StopsIn(*t, e - loss)) {
+    left = 0.;
+    deposit = e;
+    stopped = true;
+    return true;
   }
+  left = e - loss;
+  deposit = loss;
+  stopped = false;
+  return true;
+}
+
+G4VParticleChange* G4VEmChargedLossProcess::AlongStepDoIt(const G4Track& track,
+                                                          const G4Step& step)
+{
+  // the loss of a process that carries none is in the ionisation's: no change to fill or apply
+  if (!fCarriesLoss) return nullptr;
+  G4ParticleChangeForLoss& change = fAlong.change;
+  change.InitializeForAlongStep(track);
+  G4double left, deposit;
+  G4bool stopped;
+  if (!AlongStepLoss(track, step, left, deposit, stopped)) return &change;
   change.ProposeEnergy(left);
-  change.ProposeLocalEnergyDeposit(loss);
+  change.ProposeLocalEnergyDeposit(deposit);
+  if (stopped) change.ProposeTrackStatus(StoppedStatus());
   return &change;
+}
+
+void G4VEmChargedLossProcess::ApplyAlongStep(const G4Track& track, G4Step& step)
+{
+  // what AlongStepDoIt's change would do to the step, without the change
+  if (!fCarriesLoss) return;
+  G4StepPoint* post = step.GetPostStepPoint();
+  G4double left, deposit;
+  G4bool stopped;
+  if (!AlongStepLoss(track, step, left, deposit, stopped)) {
+    step.AddTotalEnergyDeposit(0.);
+    post->SetWeight(track.GetWeight());
+    return;
+  }
+  // losses compose: the change is taken from the energy the track had at the start
+  const G4double energy = post->GetKineticEnergy() + (left - track.GetKineticEnergy());
+  post->SetKineticEnergy(energy > 0. ? energy : 0.);
+  step.AddTotalEnergyDeposit(deposit);
+  post->SetWeight(track.GetWeight());
+  if (stopped) step.GetTrack()->SetTrackStatus(StoppedStatus());
 }
 
 G4double G4VEmChargedLossProcess::SampleGamma(G4double shape, G4double mean)

@@ -37,8 +37,10 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   G4double AlongStepGetPhysicalInteractionLength(const G4Track& track, G4double previousStepSize,
                                                  G4double currentMinimumStep,
                                                  G4double& currentSafety,
-                                                 G4GPILSelection* selection) override;
-  G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) override;
+                                                 G4GPILSelection* selection) final;
+  G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) final;
+  // The same loss applied to the step at once (the stepping loop's way).
+  void ApplyAlongStep(const G4Track& track, G4Step& step) final;
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
   G4double GetCrossSectionPerVolume(G4double kineticEnergy,
                                     const G4MaterialCutsCouple* couple) override;
@@ -100,12 +102,23 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   // Below the tables' low end a particle is stopped where it is only if its residual range is
   // that short; in a near-vacuum it flies on (its energy would otherwise land in the vacuum).
   G4bool StopsIn(const CoupleTable& t, G4double e) const;
+  // A positron stopped waits for its annihilation at rest; anything else ends.
+  G4TrackStatus StoppedStatus() const
+  {
+    return fKind == G4EmLossKind::kPositron ? fStopButAlive : fStopAndKill;
+  }
   // The public look-ups in the couple's table once it is found [MeV/mm, mm, MeV].
   G4double DEDXIn(const CoupleTable& t, G4double e) const;
   G4double RangeIn(const CoupleTable& t, G4double e) const;
   G4double EnergyIn(const CoupleTable& t, G4double range) const;
   G4double RestrictedLoss(const G4EmLossMaterial& mat, G4double T,
                           const std::vector<G4double>& cuts) const;
+  // The continuous step limit at the track's energy (DBL_MAX: none); keeps the range found.
+  G4double ContinuousLimit(const G4Track& track);
+  // The step's continuous loss: the kinetic energy left [MeV], the energy deposited [MeV] and
+  // whether the particle stops. False (nothing changes) where the couple has no tables.
+  G4bool AlongStepLoss(const G4Track& track, const G4Step& step, G4double& left,
+                       G4double& deposit, G4bool& stopped);
 
   // The along-step change: energy, deposit and status only. A copy of the process (a worker's)
   // gets a fresh one.

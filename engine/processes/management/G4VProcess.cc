@@ -23,7 +23,14 @@ G4VProcess::G4VProcess(const G4VProcess& other)
       enableAtRestDoIt(other.enableAtRestDoIt),
       enableAlongStepDoIt(other.enableAlongStepDoIt),
       enablePostStepDoIt(other.enablePostStepDoIt),
+      fAppliesAlongStepDirectly(other.fAppliesAlongStepDirectly),
       verboseLevel(other.verboseLevel) {}
+
+void G4VProcess::ApplyAlongStep(const G4Track& track, G4Step& step) {
+  // a process that does not apply its action itself: its change, filled and applied
+  G4VParticleChange* change = AlongStepDoIt(track, step);
+  if (change != nullptr) change->UpdateStepForAlongStep(&step);
+}
 
 void G4VProcess::StartTracking(G4Track*) {
   currentInteractionLength = -1.0;

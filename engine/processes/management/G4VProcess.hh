@@ -56,6 +56,13 @@ class G4VProcess {
   virtual G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) = 0;
   virtual G4VParticleChange* AtRestDoIt(const G4Track& track, const G4Step& step) = 0;
 
+  // An along-step action that changes only the post-step point's energy and weight, the step's
+  // deposit and the track's status, and makes no secondaries, may be applied to the step at once:
+  // the stepping loop then calls ApplyAlongStep instead of AlongStepDoIt and the change's update
+  // (the same result, without a particle change filled and applied at every step).
+  G4bool AppliesAlongStepDirectly() const { return fAppliesAlongStepDirectly; }
+  virtual void ApplyAlongStep(const G4Track& track, G4Step& step);
+
   virtual G4bool IsApplicable(const G4ParticleDefinition&) { return true; }
   // At G4RunManager::Initialize: Prepare for every particle first, then Build. Tables are built
   // for the couples of G4ProductionCutsTable; a couple whose IsRecalcNeeded() is false is kept.
@@ -137,6 +144,7 @@ class G4VProcess {
   G4bool enableAtRestDoIt = true;
   G4bool enableAlongStepDoIt = true;
   G4bool enablePostStepDoIt = true;
+  G4bool fAppliesAlongStepDirectly = false;  // set by a process whose ApplyAlongStep does it
   G4int verboseLevel = 0;
 
  private:

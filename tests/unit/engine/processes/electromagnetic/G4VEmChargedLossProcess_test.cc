@@ -3,14 +3,22 @@
 
 #include <cmath>
 
-#include "G4EmCalculator.hh"
+#include "G4Box.hh"
+#include "G4DynamicParticle.hh"
 #include "G4Electron.hh"
+#include "G4EmCalculator.hh"
+#include "G4LogicalVolume.hh"
 #include "G4MaterialCutsCouple.hh"
 #include "G4NistManager.hh"
+#include "G4PVPlacement.hh"
+#include "G4Positron.hh"
 #include "G4ProductionCuts.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
+#include "G4Step.hh"
+#include "G4StreamEngine.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4Track.hh"
 #include "G4eIonisation.hh"
 #include "G4hIonisation.hh"
 #include "Randomize.hh"
@@ -82,6 +90,77 @@ TEST(G4VEmChargedLossProcess, FluctuationKeepsMeanAndVariance)
     // shape 0.3: 5% is 5 sigma.
     EXPECT_NEAR(var / expectedVar, 1., 0.05) << shape;
   }
+}
+
+// The stepping loop applies the loss to the step itself; it must leave the step as the
+// particle change of AlongStepDoIt does, to the bit, with the same numbers drawn: mean loss
+// with fluctuations, a thick step (inverse range), a particle stopping, a positron left alive.
+TEST(G4VEmChargedLossProcess, LossAppliedToTheStepEqualsItsParticleChange)
+{
+  G4ProductionCutsTable* cuts = G4ProductionCutsTable::GetProductionCutsTable();
+  G4Material* pb = G4NistManager::Instance()->FindOrBuildMaterial("G4_Pb");
+  G4Box box("box", 1. * CLHEP::m, 1. * CLHEP::m, 1. * CLHEP::m);
+  G4LogicalVolume logical(&box, pb, "box");
+  logical.SetMaterialCutsCouple(cuts->FindOrBuildCouple(pb));
+  G4PVPlacement placed(nullptr, G4ThreeVector(), &logical, "box", nullptr, false, 0);
+  G4eIonisation eIoni, positronIoni;
+  G4hIonisation hIoni;
+  eIoni.BuildPhysicsTable(*G4Electron::Definition());
+  positronIoni.BuildPhysicsTable(*G4Positron::Definition());
+  hIoni.BuildPhysicsTable(*G4Proton::Definition());
+  const struct {
+    G4VEmChargedLossProcess* process;
+    const G4ParticleDefinition* particle;
+    G4double energy, step;  // [MeV], [mm]
+    G4TrackStatus after;
+  } cases[] = {{&eIoni, G4Electron::Definition(), 10., 0.01, fAlive},
+               {&eIoni, G4Electron::Definition(), 10., 2., fAlive},
+               {&eIoni, G4Electron::Definition(), 0.3, 5., fStopAndKill},
+               {&positronIoni, G4Positron::Definition(), 0.3, 5., fStopButAlive},
+               {&hIoni, G4Proton::Definition(), 100., 1., fAlive},
+               {&hIoni, G4Proton::Definition(), 100., 8., fAlive}};
+  G4StreamEngine engine;
+  G4Random::SetThreadEngine(&engine);
+  for (const auto& c : cases) {
+    G4Step viaChange, direct;
+    G4Track track(new G4DynamicParticle(c.particle, G4ThreeVector(0., 0., 1.), c.energy), 0.,
+                  G4ThreeVector());
+    track.SetVolume(&placed);
+    track.SetWeight(0.75);
+    G4double energy[2], deposit[2], weight[2];
+    G4TrackStatus status[2];
+    G4Step* steps[2] = {&viaChange, &direct};
+    for (int k = 0; k < 2; ++k) {
+      engine.SetStream(7, 11);
+      track.SetTrackStatus(fAlive);
+      steps[k]->InitializeStep(&track);
+      steps[k]->SetStepLength(c.step * CLHEP::mm);
+      track.SetStep(steps[k]);
+      c.process->StartTracking(&track);
+      G4double safety = 0.;
+      G4GPILSelection selection;
+      c.process->AlongStepGetPhysicalInteractionLength(track, 0., DBL_MAX, safety, &selection);
+      if (k == 0) {
+        c.process->AlongStepDoIt(track, *steps[k])->UpdateStepForAlongStep(steps[k]);
+      } else {
+        c.process->ApplyAlongStep(track, *steps[k]);
+      }
+      energy[k] = steps[k]->GetPostStepPoint()->GetKineticEnergy();
+      deposit[k] = steps[k]->GetTotalEnergyDeposit();
+      weight[k] = steps[k]->GetPostStepPoint()->GetWeight();
+      status[k] = track.GetTrackStatus();
+    }
+    const std::string what = c.particle->GetParticleName() + " " + std::to_string(c.energy) +
+                             " MeV, " + std::to_string(c.step) + " mm";
+    EXPECT_EQ(energy[0], energy[1]) << what;
+    EXPECT_EQ(deposit[0], deposit[1]) << what;
+    EXPECT_EQ(weight[0], weight[1]) << what;
+    EXPECT_EQ(status[0], status[1]) << what;
+    EXPECT_EQ(status[1], c.after) << what;
+    EXPECT_GT(deposit[1], 0.) << what;
+    EXPECT_NEAR(energy[1] + deposit[1], c.energy, 1e-12 * c.energy) << what;
+  }
+  G4Random::SetThreadEngine(nullptr);
 }
 
 }  // namespace
