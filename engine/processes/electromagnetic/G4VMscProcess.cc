@@ -89,9 +89,11 @@ constexpr G4double kGaussMaxK[] = {0.1, 0.6, 1.3, 2.3, 3.2};
   const G4double c3 = x + y - 2. * k, c2 = k - x - c3;
   if (k < 1e-3) {
     // short step (every hadron step): exp(-K) to second order, the rest below k^3 / 6
-    const G4double i1 = x / 2. + c2 / 3. + c3 / 4.;
-    const G4double i2 = x * x / 3. + x * c2 / 2. + (c2 * c2 + 2. * x * c3) / 5. + c2 * c3 / 3. +
-                        c3 * c3 / 7.;
+    // (the thirds, fifths and sevenths as products: no division at every hadron step)
+    constexpr G4double third = 1. / 3., fifth = 1. / 5., seventh = 1. / 7.;
+    const G4double i1 = x * 0.5 + c2 * third + c3 * 0.25;
+    const G4double i2 = x * x * third + x * c2 * 0.5 + (c2 * c2 + 2. * x * c3) * fifth +
+                        c2 * c3 * third + c3 * c3 * seventh;
     return t * (1. - i1 + 0.5 * i2);
   }
   // lambda1 held (K linear in s): the closed form, at any length
@@ -222,6 +224,17 @@ const AzimuthTable kAzimuth;
 // Poisson number with mean m (at most a few tens here) by inversion of one uniform u; rest gets
 // where u fell inside the number's own probability, (u - P(N < n)) / P(n): a uniform of its
 // own, independent of n, which the step spends on an azimuth instead of drawing one.
+// 1/n for the walk below: a multiplication at each number instead of a division (the walk's
+// chain of dependent operations)
+struct Inverses {
+  static constexpr G4int kN = 64;
+  G4double v[kN + 1];
+  constexpr Inverses() : v() {
+    for (G4int n = 1; n <= kN; ++n) v[n] = 1. / n;
+  }
+};
+constexpr Inverses kInverse;
+
 G4int SamplePoisson(G4double m, G4double u, G4double& rest) {
   G4double p = G4FastExp(-m), below = 0.;
   G4int n = 0;
@@ -230,7 +243,7 @@ G4int SamplePoisson(G4double m, G4double u, G4double& rest) {
   while (u >= below + p && (p > 1e-18 || n <= m)) {
     below += p;
     ++n;
-    p *= m / n;
+    p *= n <= Inverses::kN ? m * kInverse.v[n] : m / n;
   }
   rest = p > 0. ? std::min((u - below) / p, 1.) : 0.;
   return n;
@@ -594,8 +607,9 @@ G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
     return trueLength / Lambda1(t, l);
   }
   // the end energy's place on the grid, by the same log-log interpolation that gave r, so that
-  // a step of no length has K = 0 (steps are short against the range: walk down from the node)
-  std::size_t j = l.i + 1;
+  // a step of no length has K = 0 (steps are short against the range: walk down from the node,
+  // whose range is at most r)
+  std::size_t j = l.i;
   while (j > 0 && t.range[j] > rest) --j;
   const std::size_t last = t.range.size() - 2;
   while (j < last && t.range[j + 1] <= rest) ++j;
@@ -921,7 +935,14 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
       u = rng.flat();
     }
     G4ThreeVector dir = dir0;
-    if (kSoft > 1e-12) dir = DeflectW(dir0, SampleSoftW(G4OneMinusExpOfMinus(kSoft), rng), u);
+    if (kSoft > 1e-12) {
+      // 1 - e^-K to K^5 below 2^-10 (the next term is below 2e-18 of it), else in full
+      const G4double m =
+          kSoft <= 0x1p-10
+              ? kSoft * (1. - kSoft * (0.5 - kSoft * (1. / 6. - kSoft * (1. / 24. - kSoft * (1. / 120.)))))
+              : G4OneMinusExpOfMinus(kSoft);
+      dir = DeflectW(dir0, SampleSoftW(m, rng), u);
+    }
     for (G4int i = 0; i < n; ++i) {
       const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
       dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
