@@ -221,6 +221,13 @@ const AzimuthTable kAzimuth;
   return std::clamp(w + w1 - w * w1 + s * cosPsi, 0., 2.);
 }
 
+// 1 - e^-x for x >= 0: below 2^-10 from its series to x^5 (the next term is below 2e-18 of it:
+// every hadron step), else in full
+inline G4double OneMinusExpOfMinusShort(G4double x) {
+  if (x <= 0x1p-10) return x * (1. - x * (0.5 - x * (1. / 6. - x * (1. / 24. - x * (1. / 120.)))));
+  return G4OneMinusExpOfMinus(x);
+}
+
 // Poisson number with mean m (at most a few tens here) by inversion of one uniform u; rest gets
 // where u fell inside the number's own probability, (u - P(N < n)) / P(n): a uniform of its
 // own, independent of n, which the step spends on an azimuth instead of drawing one.
@@ -308,6 +315,42 @@ G4double SampleSoftW(G4double m, Engine& rng) {
   const G4double q = s.q[j] + f * (s.q[j + 1] - s.q[j]);
   // inverse of the truncated exponential: w = -b ln(1 - u (1 - e^{-2/b}))
   return std::clamp(-b * G4FastLog1p(-rng.flat() * q), 0., 2.);
+}
+// A hadron's direction after a step (no Mott ratio: every candidate is kept, hadron steps are a
+// few thousandths of lambda1 and rarely see a hard collision): the soft deflection of kSoft
+// transport lengths and a Poisson number of mean `mean` of hard ones, uniform in y = 1/(w + 2a)
+// between the cut's y0 and y0 - length; cut(y0, length, 2a) is asked only when one is drawn.
+// The number first: when none collided (most steps) the uniform that said so, rescaled, is
+// uniform and independent of that, and turns the soft deflection.
+template <class Engine, class Cut>
+G4ThreeVector HadronDirection(G4double kSoft, G4double mean, const G4ThreeVector& dir0,
+                              Engine& rng, Cut cut) {
+  G4double p = rng.flat();
+  G4int n = 0;
+  G4double u;
+  // e^-m >= 1 - m: a uniform below 1 - m (less a margin for the rounding of both sides) is
+  // below e^-m, and no exp is needed
+  const G4double none = 1. - mean - 1e-14;
+  if (p <= none) {
+    u = p / none;
+  } else {
+    const G4double limit = G4FastExp(-mean);
+    while (p > limit) {
+      p *= rng.flat();
+      ++n;
+    }
+    u = rng.flat();
+  }
+  G4ThreeVector dir = dir0;
+  if (kSoft > 1e-12) dir = DeflectW(dir0, SampleSoftW(OneMinusExpOfMinusShort(kSoft), rng), u);
+  if (n == 0) return dir;
+  G4double inv0, hard, a2;
+  cut(inv0, hard, a2);
+  for (G4int i = 0; i < n; ++i) {
+    const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
+    dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
+  }
+  return dir;
 }
 }  // namespace
 
@@ -675,7 +718,7 @@ void G4VMscProcess::HingeWith(const Table& tab, Loc l, G4double k, G4double t, G
   if (k < 1e-4) {
     tauMean = 0.5 + (f - 1. + 0.5 * k) / k;
   } else {
-    const G4double x = G4OneMinusExpOfMinus(k);
+    const G4double x = OneMinusExpOfMinusShort(k);
     tauMean = (f - 1. + x) / x;
   }
   tauMean = std::clamp(tauMean, 0., 1.);
@@ -887,6 +930,20 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
     return Deflect(dir0, 2. * rng.flat() - 1., u);
   }
   const AngleNode& node = t.angle[l.i];
+  if (t.mottShape.empty()) {
+    // a hadron's step below the long steps' limit on candidates (R = 1: every one): the cut's
+    // parameters only once a hard collision is drawn
+    const G4double nHard = k * Lin(node.hardRate, node.dHardRate, l.f);
+    if (!(nHard > kMaxHard)) {
+      return HadronDirection(k * Lin(node.softShare, node.dSoftShare, l.f), nHard, dir0, rng,
+                             [&](G4double& inv0, G4double& hard, G4double& a2) {
+                               a2 = Lin(node.a2, node.dA2, l.f);
+                               const G4double inv1 = Lin(node.invWmax, node.dInvWmax, l.f);
+                               inv0 = std::min(inv1 + Lin(node.hard, node.dHard, l.f), 1. / a2);
+                               hard = inv0 - inv1;
+                             });
+    }
+  }
   const G4double a2 = Lin(node.a2, node.dA2, l.f);
   const G4double inv1 = Lin(node.invWmax, node.dInvWmax, l.f);
   // the bound on the Mott ratio of the candidates: the largest R of the node whose R is drawn
@@ -913,41 +970,12 @@ G4ThreeVector G4VMscProcess::SampleDirectionWith(const Table& t, Loc l, G4double
   const G4double* shape =
       t.mottShape.empty() ? nullptr : &t.mottShape[l.i * (G4EmMott::kPoints + 1)];
   if (shape == nullptr) {
-    // no Mott ratio (hadrons, whose steps are a few thousandths of lambda1 and rarely see a
-    // hard collision): every candidate is kept. The number of hard ones first: when none
-    // collided (most steps) the uniform that said so, rescaled, is uniform and independent of
-    // that, and turns the soft deflection
-    const G4double mean = nHard * rMax;
-    G4double p = rng.flat();
-    G4int n = 0;
-    G4double u;
-    // e^-m >= 1 - m: a uniform below 1 - m (less a margin for the rounding of both sides) is
-    // below e^-m, and no exp is needed
-    const G4double none = 1. - mean - 1e-14;
-    if (p <= none) {
-      u = p / none;
-    } else {
-      const G4double limit = G4FastExp(-mean);
-      while (p > limit) {
-        p *= rng.flat();
-        ++n;
-      }
-      u = rng.flat();
-    }
-    G4ThreeVector dir = dir0;
-    if (kSoft > 1e-12) {
-      // 1 - e^-K to K^5 below 2^-10 (the next term is below 2e-18 of it), else in full
-      const G4double m =
-          kSoft <= 0x1p-10
-              ? kSoft * (1. - kSoft * (0.5 - kSoft * (1. / 6. - kSoft * (1. / 24. - kSoft * (1. / 120.)))))
-              : G4OneMinusExpOfMinus(kSoft);
-      dir = DeflectW(dir0, SampleSoftW(m, rng), u);
-    }
-    for (G4int i = 0; i < n; ++i) {
-      const G4double w = std::max(0., 1. / (inv0 - rng.flat() * hard) - a2);
-      dir = Deflect(dir, std::clamp(1. - w, -1., 1.), rng.flat());
-    }
-    return dir;
+    return HadronDirection(kSoft, nHard * rMax, dir0, rng,
+                           [&](G4double& cut0, G4double& cutLength, G4double& screening2) {
+                             cut0 = inv0;
+                             cutLength = hard;
+                             screening2 = a2;
+                           });
   }
   // Candidates are uniform in y = 1/(w + 2a) between inv1 and inv0 (the screened Rutherford
   // tail), as many per unit of y as the bound on R there: e-/e+ take mLow below the node's
