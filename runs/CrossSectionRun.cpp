@@ -14,6 +14,7 @@ void G4Kernel::run_xs() {
     throw RunError(RunError::Kind::InvalidInput,
                    "the energy of the cross sections must be above zero");
   }
+  coverEnergy(maxEnergy);
   RunResult xs;
   xs.mode = "xs";
   xs.material = targetMaterial->GetName();

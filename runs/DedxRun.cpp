@@ -1,4 +1,5 @@
 // The stopping-power run: the unrestricted total mass stopping power on a linear energy grid.
+#include <algorithm>
 #include <cfloat>
 
 #include "G4EmCalculator.hh"
@@ -35,6 +36,7 @@ void G4Kernel::run_dedx() {
   result.yUnit = "MeV cm2/g";
 
   OutputFile file(outputFile);
+  coverEnergy(*std::max_element(grid.begin(), grid.end()));
   // The events do not reach the table: they run on this thread, without the cost of handing
   // every one of them to workers.
   orvel::RunControl control(runManager, progress, 1, getRandomSeed(), "run_dedx", path, &result,

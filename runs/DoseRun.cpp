@@ -102,6 +102,7 @@ void G4Kernel::run_dose() {
   result.yUnit = "arbitrary units";
 
   OutputFile file(outputFile);
+  coverEnergy(maxEnergy);
   // The threads' histograms sum exactly, so the file does not depend on how many there are;
   // each thread keeps a whole histogram, so a very fine one runs on fewer of them.
   const std::size_t perThread = sizeof(ExactSum) * (static_cast<std::size_t>(n) + 1);

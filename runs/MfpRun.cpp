@@ -1,5 +1,7 @@
 // The mean-free-path run: a track-length estimate of the distance to the first discrete
 // interaction, one event per energy.
+#include <algorithm>
+
 #include "CrossSectionTable.h"
 #include "G4Kernel.h"
 #include "G4RunManager.hh"
@@ -28,6 +30,7 @@ void G4Kernel::run_mfp() {
   result.yUnit = "mm";
 
   OutputFile file(outputFile);
+  coverEnergy(*std::max_element(grid.begin(), grid.end()));
   orvel::RunControl control(runManager, progress, numberOfThreads, getRandomSeed(), "run_mfp",
                             path, &result);
   std::ostream& out = file.stream();

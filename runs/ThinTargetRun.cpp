@@ -44,6 +44,7 @@ void G4Kernel::run_thinTarget() {
   const std::string path = orvel::printablePath(outputFile);
 
   OutputFile file(outputFile);
+  coverEnergy(maxEnergy);
   // One thread: the step table is written as the steps are taken, in the order of the primaries,
   // and the track IDs of secondaries would otherwise depend on the thread count. Each primary
   // still draws from its own stream, as in the other runs.

@@ -1,5 +1,8 @@
 #include "G4Kernel.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "DetectorConstruction.h"
 #include "EventAction.h"
 #include "FTFP_BERT.hh"
@@ -89,8 +92,17 @@ void G4Kernel::initialize(const std::string& mode) {
   G4cout << "\n\tAsking for material..." << G4endl;
   G4cout << "\n\t" << targetMaterial->GetName();
   G4cout << "\n\t...runManager init..." << G4endl;
-  // tables for the particles this primary can lead to only (an electron's run meets no hadron)
-  runManager->SetPrimaryParticles({particleDefinition});
+  // tables for the particles this primary can lead to only (an electron's run meets no hadron),
+  // up to the energies they reach (every energy while the run's is not known)
+  tableEnergy = std::isfinite(maxEnergy) && maxEnergy > 0. ? maxEnergy : DBL_MAX;
+  runManager->SetPrimaryParticles({particleDefinition}, tableEnergy);
+  runManager->Initialize();
+}
+
+void G4Kernel::coverEnergy(double energy) {
+  if (runManager == nullptr || !(energy > tableEnergy)) return;
+  tableEnergy = std::isfinite(energy) ? energy : DBL_MAX;
+  runManager->SetPrimaryParticles({particleDefinition}, tableEnergy);
   runManager->Initialize();
 }
 

@@ -98,6 +98,10 @@ class G4Kernel {
   void InitializeGeometry();
   void initializePhysics();
   void initializePrimaryParticle();
+  // The physics tables hold what primaries of this energy [MeV] reach: a run above what the
+  // last initialisation was told builds them again for it (the window may set the energy after
+  // initialising).
+  void coverEnergy(double energy);
   // A fresh result of the run mode for the chosen material and particle.
   void startResult(const std::string& mode);
 
@@ -124,6 +128,7 @@ class G4Kernel {
   EventAction* eventAction;
   KernelActions* actions = nullptr;  // the per-thread actions of the current initialisation
   std::string runNotice;
+  double tableEnergy = 0.0;  // [MeV] the primaries' energy the tables were built for
   RunProgress* progress = nullptr;
   int numberOfThreads = 0;
   bool hasRandomSeed = false;

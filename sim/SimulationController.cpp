@@ -37,6 +37,8 @@ void SimulationController::initialize(const std::string& runMode) {
   kernel->setTargetWidth(targetWidth);
   kernel->setTargetHeight(targetHeight);
   kernel->setTargetThickness(targetThickness);
+  // the energy known so far, so that the tables are built for it (each run passes its own again)
+  kernel->setMaxEnergy(maxEnergy);
   kernel->initialize(runMode);
   kernel->setOutputFile(outputFile);
 }

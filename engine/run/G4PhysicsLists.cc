@@ -17,7 +17,9 @@
 #include "G4ProcessManager.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
+#include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4TableEnergyTop.hh"
 #include "G4Threading.hh"
 #include "G4Transportation.hh"
 #include "G4Triton.hh"
@@ -119,6 +121,12 @@ void G4VUserPhysicsList::BuildPhysicsTable() { BuildPhysicsTable({}, true); }
 
 std::vector<const G4ParticleDefinition*> G4VUserPhysicsList::ReachableParticles(
     const std::vector<const G4ParticleDefinition*>& primaries) const {
+  G4bool everything = false;
+  return Reach(primaries, everything);
+}
+
+std::vector<const G4ParticleDefinition*> G4VUserPhysicsList::Reach(
+    const std::vector<const G4ParticleDefinition*>& primaries, G4bool& everything) const {
   std::vector<const G4ParticleDefinition*> all;
   auto* it = GetParticleIterator();
   it->reset();
@@ -127,6 +135,7 @@ std::vector<const G4ParticleDefinition*> G4VUserPhysicsList::ReachableParticles(
     if (particle->IsGeneralIon() || particle->GetProcessManager() == nullptr) continue;
     all.push_back(particle);
   }
+  everything = true;
   if (primaries.empty()) return all;
   std::vector<const G4ParticleDefinition*> reached;
   const auto add = [&reached](const G4ParticleDefinition* particle) {
@@ -146,6 +155,7 @@ std::vector<const G4ParticleDefinition*> G4VUserPhysicsList::ReachableParticles(
       for (const G4ParticleDefinition* particle : made) add(particle);
     }
   }
+  everything = false;
   // in the particle table's order, so that the builds run as they would for every particle
   std::vector<const G4ParticleDefinition*> ordered;
   for (const G4ParticleDefinition* particle : all) {
@@ -160,13 +170,37 @@ G4bool G4VUserPhysicsList::HasPhysicsTable(const G4ParticleDefinition* particle)
   return fBuilt.count(particle) > 0;
 }
 
+G4double G4VUserPhysicsList::GetTableTopEnergy(const G4ParticleDefinition* particle) const {
+  const auto built = fBuilt.find(particle);
+  return built != fBuilt.end() ? built->second : 0.;
+}
+
 void G4VUserPhysicsList::BuildPhysicsTable(
-    const std::vector<const G4ParticleDefinition*>& primaries, G4bool again) {
+    const std::vector<const G4ParticleDefinition*>& primaries, G4bool again,
+    G4double primaryEnergy) {
   if (again) fBuilt.clear();
-  std::vector<const G4ParticleDefinition*> particles;
-  for (const G4ParticleDefinition* particle : ReachableParticles(primaries)) {
-    if (fBuilt.count(particle) == 0) particles.push_back(particle);
+  G4bool everything = false;
+  const std::vector<const G4ParticleDefinition*> reached = Reach(primaries, everything);
+  // The most kinetic energy a particle of the run can have. Electromagnetic processes give a
+  // secondary no more than their particle has, but for a positron's annihilation (two electron
+  // masses more); a nuclear reaction adds its Q-value to what it emits (some tens of MeV at the
+  // most, and a chain of them adds up): twice the primaries' energy and 100 MeV then.
+  G4double top = DBL_MAX;
+  if (!everything && primaryEnergy < DBL_MAX) {
+    G4bool nuclear = false;
+    for (const G4ParticleDefinition* particle : reached) {
+      for (const G4VProcess* process : *particle->GetProcessManager()->GetProcessList()) {
+        if (process->GetProcessType() == fHadronic) nuclear = true;
+      }
+    }
+    top = nuclear ? 2. * primaryEnergy + 100. * MeV : primaryEnergy + 2. * electron_mass_c2;
   }
+  std::vector<const G4ParticleDefinition*> particles;
+  for (const G4ParticleDefinition* particle : reached) {
+    if (GetTableTopEnergy(particle) < top) particles.push_back(particle);
+  }
+  if (particles.empty()) return;
+  G4TableEnergyTop::Set(top);
   // Every process is prepared for every particle before any table is built.
   for (const G4ParticleDefinition* particle : particles) {
     for (G4VProcess* process : *particle->GetProcessManager()->GetProcessList()) {
@@ -196,7 +230,7 @@ void G4VUserPhysicsList::BuildPhysicsTable(
     }
   });
   for (const auto& [process, particle] : inOrder) process->BuildPhysicsTable(*particle);
-  fBuilt.insert(particles.begin(), particles.end());
+  for (const G4ParticleDefinition* particle : particles) fBuilt[particle] = top;
 }
 
 void G4VUserPhysicsList::BuildPhysicsTable(const G4ParticleDefinition* particle) {

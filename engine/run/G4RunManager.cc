@@ -30,6 +30,7 @@
 #include "G4VUserActionInitialization.hh"
 #include "Randomize.hh"
 #include "G4StateManager.hh"
+#include "G4SystemOfUnits.hh"
 #include "G4TrackingManager.hh"
 #include "G4UserRunAction.hh"
 #include "G4VPhysicalVolume.hh"
@@ -121,11 +122,13 @@ void G4RunManager::DefineWorldVolume(G4VPhysicalVolume* world, G4bool) {
 }
 
 void G4RunManager::SetPrimaryParticles(
-    const std::vector<const G4ParticleDefinition*>& particles) {
+    const std::vector<const G4ParticleDefinition*>& particles, G4double highestEnergy) {
   fPrimaries.clear();
   for (const G4ParticleDefinition* particle : particles) {
     if (particle != nullptr) fPrimaries.push_back(particle);
   }
+  // not a number is no energy to build for: the whole span
+  fPrimaryEnergy = highestEnergy >= 0. && highestEnergy < DBL_MAX ? highestEnergy : DBL_MAX;
 }
 
 void G4RunManager::CheckPrimaries(const G4Event* event) const {
@@ -134,14 +137,27 @@ void G4RunManager::CheckPrimaries(const G4Event* event) const {
     G4int copies = 0;
     const G4PrimaryVertex* vertex = event->GetStoredVertex(k, &copies);
     for (G4int p = 0; p < vertex->GetNumberOfParticle(); ++p) {
-      const G4ParticleDefinition* particle = vertex->GetPrimary(p)->GetParticleDefinition();
-      if (particle == nullptr || fPhysicsList->HasPhysicsTable(particle)) continue;
-      G4Exception("G4RunManager::BeamOn", "RUN303", FatalException,
-                  ("event " + std::to_string(event->GetEventID()) + " fires a " +
-                   particle->GetParticleName() +
-                   ", which has no physics tables: name it in SetPrimaryParticles before "
-                   "Initialize")
-                      .c_str());
+      const G4PrimaryParticle* primary = vertex->GetPrimary(p);
+      const G4ParticleDefinition* particle = primary->GetParticleDefinition();
+      if (particle == nullptr) continue;
+      if (!fPhysicsList->HasPhysicsTable(particle)) {
+        G4Exception("G4RunManager::BeamOn", "RUN303", FatalException,
+                    ("event " + std::to_string(event->GetEventID()) + " fires a " +
+                     particle->GetParticleName() +
+                     ", which has no physics tables: name it in SetPrimaryParticles before "
+                     "Initialize")
+                        .c_str());
+      }
+      // NaN passes no comparison: it is refused too
+      if (!(primary->GetKineticEnergy() <= fPrimaryEnergy)) {
+        G4ExceptionDescription what;
+        what << "event " << event->GetEventID() << " fires a " << particle->GetParticleName()
+             << " of " << primary->GetKineticEnergy() / MeV << " MeV, above the "
+             << fPrimaryEnergy / MeV
+             << " MeV its tables were built for: name a higher energy in SetPrimaryParticles "
+                "before Initialize";
+        G4Exception("G4RunManager::BeamOn", "RUN304", FatalException, what);
+      }
     }
   }
 }
@@ -201,11 +217,11 @@ void G4RunManager::InitializePhysics() {
     if (cuts->GetMaterialCutsCouple(static_cast<G4int>(i))->IsRecalcNeeded()) changed = true;
   }
   if (changed) {
-    fPhysicsList->BuildPhysicsTable(fPrimaries, true);
+    fPhysicsList->BuildPhysicsTable(fPrimaries, true, fPrimaryEnergy);
     cuts->PhysicsTableUpdated();
   } else {
     // a primary not fired before may lead to particles whose tables were left out
-    fPhysicsList->BuildPhysicsTable(fPrimaries, false);
+    fPhysicsList->BuildPhysicsTable(fPrimaries, false, fPrimaryEnergy);
   }
   fPhysicsModified = false;
   fGeometryModified = false;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <cfloat>
 #include <functional>
 #include <vector>
 
@@ -88,10 +89,13 @@ class G4RunManager {
   void GeometryHasBeenModified() { fGeometryModified = true; }
   void PhysicsHasBeenModified() { fPhysicsModified = true; }
 
-  // Not in the toolkit. The particles the primary generator fires: Initialize builds the
-  // tables of these and of every particle their processes can make in turn, and an event with
-  // another primary is refused (fatal exception). None named (the default): every particle's.
-  void SetPrimaryParticles(const std::vector<const G4ParticleDefinition*>& particles);
+  // Not in the toolkit. The particles the primary generator fires, and the most kinetic energy it
+  // gives them [MeV]: Initialize builds the tables of these and of every particle their processes
+  // can make in turn, exact up to what such a run can reach, and an event with another primary
+  // or a higher energy is refused (fatal exception). None named (the default): every particle's
+  // tables over their whole span.
+  void SetPrimaryParticles(const std::vector<const G4ParticleDefinition*>& particles,
+                           G4double highestEnergy = DBL_MAX);
 
   // Allowed in PreInit and Idle. Refuses (fatal exception) a missing detector or physics list.
   virtual void Initialize();
@@ -131,6 +135,7 @@ class G4RunManager {
   G4bool fGeometryModified = true;
   G4bool fPhysicsModified = false;
   std::vector<const G4ParticleDefinition*> fPrimaries;  // empty: every particle
+  G4double fPrimaryEnergy = DBL_MAX;                    // [MeV]
   G4bool fInitialized = false;
   std::atomic<G4bool> fRunAborted{false};
   G4VUserActionInitialization* fActionInit = nullptr;

@@ -3,8 +3,8 @@
 // Initialize SetCuts and BuildPhysicsTable.
 #pragma once
 
+#include <cfloat>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "G4ParticleTable.hh"
@@ -35,10 +35,15 @@ class G4VUserPhysicsList {
   // Not in the toolkit. The same for the particles a run firing these primaries can meet: the
   // primaries and what their processes can make, in turn (every particle when a process among
   // them cannot tell, or when none are named). With again false only the particles not built
-  // since the last build with again true (the couples have not changed since).
-  void BuildPhysicsTable(const std::vector<const G4ParticleDefinition*>& primaries, G4bool again);
-  // Whether the builds since the last one with again true covered this particle.
+  // since the last build with again true (the couples have not changed since). The tables are
+  // exact up to the most kinetic energy a particle of the run can have when the primaries have
+  // at most primaryEnergy (G4TableEnergyTop); a later build for more builds them again.
+  void BuildPhysicsTable(const std::vector<const G4ParticleDefinition*>& primaries, G4bool again,
+                         G4double primaryEnergy = DBL_MAX);
+  // Whether the builds since the last one with again true covered this particle, and up to
+  // which energy [MeV] (DBL_MAX: the tables' whole span; 0: not built).
   G4bool HasPhysicsTable(const G4ParticleDefinition* particle) const;
+  G4double GetTableTopEnergy(const G4ParticleDefinition* particle) const;
   // The particles those primaries can lead to (all when one of their processes cannot tell).
   std::vector<const G4ParticleDefinition*> ReachableParticles(
       const std::vector<const G4ParticleDefinition*>& primaries) const;
@@ -64,5 +69,8 @@ class G4VUserPhysicsList {
  private:
   G4bool fConstructed = false;
   std::map<G4String, G4double> fCutOverrides;  // per-particle cuts [mm]
-  std::set<const G4ParticleDefinition*> fBuilt;  // particles whose tables are up to date
+  std::vector<const G4ParticleDefinition*> Reach(
+      const std::vector<const G4ParticleDefinition*>& primaries, G4bool& everything) const;
+  // particles whose tables are up to date, and the energy they are exact up to [MeV]
+  std::map<const G4ParticleDefinition*, G4double> fBuilt;
 };

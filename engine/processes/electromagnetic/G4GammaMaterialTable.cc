@@ -8,6 +8,7 @@
 #include "G4FiniteGuard.hh"
 #include "G4LogKineticEnergy.hh"
 #include "G4Material.hh"
+#include "G4TableEnergyTop.hh"
 
 void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction perAtom,
                                  G4double emin, G4double emax, G4int binsPerDecade) {
@@ -26,7 +27,16 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
   fElements.assign(material->GetElementVector()->begin(), material->GetElementVector()->end());
   fTotal.assign(nPoints, 0.);
   fPartial.assign(nEl > 1 ? nEl : 0, std::vector<G4double>(nPoints, 0.));
+  fTop = G4TableEnergyTop::Get();
+  const std::size_t exact = G4TableEnergyTop::Nodes(nPoints, [&](std::size_t j) {
+    return std::exp(fLogEmin + dlog * static_cast<G4double>(j));
+  });
   for (std::size_t j = 0; j < nPoints; ++j) {
+    if (j >= exact) {
+      fTotal[j] = fTotal[j - 1];
+      for (std::vector<G4double>& partial : fPartial) partial[j] = partial[j - 1];
+      continue;
+    }
     const G4double e = std::exp(fLogEmin + dlog * static_cast<G4double>(j));
     G4double sum = 0.;
     for (std::size_t k = 0; k < nEl; ++k) {

@@ -23,10 +23,12 @@ class G4GammaMaterialTable {
 
   G4GammaMaterialTable() = default;
 
-  // Tabulates sum_i n_i sigma_i(E) from emin to emax with binsPerDecade points per decade.
+  // Tabulates sum_i n_i sigma_i(E) from emin to emax with binsPerDecade points per decade,
+  // exactly up to G4TableEnergyTop's energy (the points above hold the last one computed).
   void Build(const G4Material* material, PerAtomFunction perAtom, G4double emin, G4double emax,
              G4int binsPerDecade);
   G4bool IsBuilt() const { return !fTotal.empty(); }
+  G4double GetTop() const { return fTop; }  // [MeV]
   const G4Material* GetMaterial() const { return fMaterial; }
 
   // Macroscopic cross section [1/mm]; zero outside the grid. In line: every photon step asks
@@ -99,6 +101,7 @@ class G4GammaMaterialTable {
   const G4Material* fMaterial = nullptr;
   G4double fEmin = 1.;         // [MeV]
   G4double fEmax = 0.;         // [MeV]
+  G4double fTop = 0.;          // [MeV] exact up to here
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;      // bins per unit ln E
   std::size_t fLastBin = 0;    // index of the last interval

@@ -19,6 +19,7 @@
 #include "G4Step.hh"
 #include "G4StepPoint.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4TableEnergyTop.hh"
 #include "G4Track.hh"
 #include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
@@ -89,13 +90,18 @@ void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& part
   const std::size_t n = cutsTable->GetTableSize();
   std::vector<CoupleTable>& tables = fTables.Build();
   tables.resize(std::max(n, tables.size()));
+  // the nodes the run can reach; those above hold the last of them
+  const G4double top = G4TableEnergyTop::Get();
+  const std::size_t exact =
+      G4TableEnergyTop::Nodes(fEnergies.size(), [this](std::size_t i) { return fEnergies[i]; });
   for (std::size_t c = 0; c < n; ++c) {
     const G4MaterialCutsCouple* couple = cutsTable->GetMaterialCutsCouple(G4int(c));
     if (couple == nullptr || couple->GetMaterial() == nullptr) continue;
     std::vector<G4double> cuts(4);
     for (std::size_t k = 0; k < 4; ++k) cuts[k] = cutsTable->GetEnergyCut(couple, k);
     CoupleTable& t = tables[c];
-    if ((t.built || t.vacuum) && !couple->IsRecalcNeeded() && t.cuts == cuts) continue;
+    if ((t.vacuum || (t.built && t.top >= top)) && !couple->IsRecalcNeeded() && t.cuts == cuts)
+      continue;
     if (G4IsVacuum(*couple->GetMaterial())) {
       // no tables: particles cross it unchanged; the models still answer a query about it
       t = CoupleTable();
@@ -105,12 +111,18 @@ void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& part
       continue;
     }
     t.vacuum = false;
+    t.top = top;
     t.material = G4EmMakeLossMaterial(*couple->GetMaterial());
     t.cuts = cuts;
     t.dedx.assign(fEnergies.size(), 0.);
     t.lambda.assign(fEnergies.size(), 0.);
     t.range.assign(fEnergies.size(), 0.);
     for (std::size_t i = 0; i < fEnergies.size(); ++i) {
+      if (i >= exact) {
+        t.dedx[i] = t.dedx[i - 1];
+        t.lambda[i] = t.lambda[i - 1];
+        continue;
+      }
       if (fCarriesLoss) t.dedx[i] = RestrictedLoss(t.material, fEnergies[i], cuts);
       t.lambda[i] = DiscreteCrossSection(t.material, fEnergies[i], cuts);
     }

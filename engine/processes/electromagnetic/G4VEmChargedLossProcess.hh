@@ -89,6 +89,7 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
     std::vector<G4double> lambda;  // cross section above cuts [1/mm]
     G4bool built = false;
     G4bool vacuum = false;  // a vacuum (G4IsVacuum): material and cuts only, no tables
+    G4double top = 0.;      // exact up to this energy (G4TableEnergyTop) [MeV]
   };
   const CoupleTable* Table(const G4MaterialCutsCouple* couple) const;
   // The mean free path [mm] of the track's couple and energy (DBL_MAX: none).

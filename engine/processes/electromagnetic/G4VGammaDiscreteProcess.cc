@@ -9,6 +9,7 @@
 #include "G4ParticleDefinition.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4TableEnergyTop.hh"
 #include "G4Track.hh"
 #include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
@@ -44,7 +45,7 @@ void G4VGammaDiscreteProcess::FindOrBuildTable(const G4Material* m) {
   std::vector<G4GammaMaterialTable>& tables = fTables.Build();
   if (tables.size() <= m->GetIndex()) tables.resize(m->GetIndex() + 1);
   G4GammaMaterialTable& t = tables[m->GetIndex()];
-  if (t.IsBuilt() && t.GetMaterial() == m) return;
+  if (t.IsBuilt() && t.GetMaterial() == m && t.GetTop() >= G4TableEnergyTop::Get()) return;
   t.Build(m, fPerAtom, TableLowEnergy(), TableHighEnergy(), 100);
   BuildElementData(m);
 }

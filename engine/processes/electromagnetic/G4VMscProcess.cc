@@ -24,6 +24,7 @@
 #include "G4Step.hh"
 #include "G4StepPoint.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4TableEnergyTop.hh"
 #include "G4Track.hh"
 #include "G4VacuumMaterial.hh"
 #include "Randomize.hh"
@@ -418,7 +419,9 @@ std::size_t G4VMscProcess::GetNumberOfBuiltTables() const {
 
 void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   // a worker's copy reads the master's tables and builds none
-  if (m == nullptr || fParticle == nullptr || Find(m) != nullptr || fTables.IsCopy()) return;
+  if (m == nullptr || fParticle == nullptr || fTables.IsCopy()) return;
+  const G4double top = G4TableEnergyTop::Get();
+  if (const Table* built = Find(m); built != nullptr && built->top >= top) return;
   std::vector<Table>& tables = fTables.Build();
   if (tables.size() <= m->GetIndex()) tables.resize(m->GetIndex() + 1);
   const G4EmLossKind kind = G4EmChargedLoss::Classify(*fParticle);
@@ -426,6 +429,10 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   std::vector<G4double> lambda1(n), kappa(n), dedx(n);
   Table& t = tables[m->GetIndex()];
   t = Table();
+  t.top = top;
+  // the nodes the run can reach; those above hold the last of them
+  const G4int exact = static_cast<G4int>(G4TableEnergyTop::Nodes(
+      static_cast<std::size_t>(n), [this](std::size_t i) { return fEnergy[i]; }));
   // the build's columns, packed by node at the end
   struct {
     std::vector<G4double> dLnRange, lnKappa, dLnKappa, lnLambda1, dLnLambda1, lnDepth, dLnDepth;
@@ -457,8 +464,14 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   const std::size_t nEl = m->GetNumberOfElements();
   const G4bool mott = fMass < 2. * electron_mass_c2;
   std::vector<G4double> mottR(mott ? nEl * kMottE * kMottS : 0);
+  // those the exact nodes interpolate between
+  const G4int mottTop = std::min(
+      kMottE - 1,
+      std::min(static_cast<G4int>(std::clamp(3. * std::log10(fEnergy[exact - 1] / keV), 0.,
+                                             kMottE - 1.)),
+               kMottE - 2) + 1);
   for (std::size_t k = 0; mott && k < nEl; ++k) {
-    for (G4int e = 0; e < kMottE; ++e) {
+    for (G4int e = 0; e <= mottTop; ++e) {
       const G4double T = keV * std::pow(10., e / 3.);
       const G4double pmc = std::sqrt(T * (T + 2. * fMass)) / fMass;
       const G4double beta = pmc / ((T + fMass) / fMass);
@@ -471,7 +484,7 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
   if (mott) t.mottExcess.assign(std::size_t(n) * (kMottS + 1), 0.);
   col.mottSplitW.assign(n, 2.);
   col.mottLow.assign(n, 1.);
-  for (G4int i = 0; i < n; ++i) {
+  for (G4int i = 0; i < exact; ++i) {
     G4double s = 0., sRutherford = 0., weight = 0., logA = 0., logW = 0.;
     // place of the energy among the Mott energies (log-linear, held beyond the last)
     const G4double xe = std::clamp(3. * std::log10(fEnergy[i] / keV), 0., kMottE - 1.);
@@ -560,6 +573,18 @@ void G4VMscProcess::FindOrBuildTable(const G4Material* m) {
     dedx[i] = G4EmChargedLoss::ElectronicDEDX(kind, loss, e, fMass, fCharge, DBL_MAX) +
               G4EmChargedLoss::RadiativeDEDX(kind, loss, e, DBL_MAX);
     dedx[i] = std::max(dedx[i], 1e-30);
+  }
+  for (G4int i = exact; i < n; ++i) {
+    for (std::vector<G4double>* v :
+         {&col.a2, &col.invWmax, &col.hard, &col.hardRate, &col.softShare, &col.moment,
+          &col.mottMax, &col.mottSplitW, &col.mottLow, &lambda1, &dedx}) {
+      (*v)[i] = (*v)[i - 1];
+    }
+    for (std::vector<G4double>* v : {&t.mottShape, &t.mottExcess}) {
+      if (v->empty()) continue;
+      std::copy_n(v->begin() + std::ptrdiff_t(i - 1) * (kMottS + 1), kMottS + 1,
+                  v->begin() + std::ptrdiff_t(i) * (kMottS + 1));
+    }
   }
   // below the grid the loss goes as sqrt(E): range there is 2 E / S(E)
   t.range[0] = 2. * fEnergy[0] / dedx[0];

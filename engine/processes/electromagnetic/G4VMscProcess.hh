@@ -120,6 +120,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   };
   struct Table {
     const G4Material* material = nullptr;
+    G4double top = 0.;                 // exact up to this energy (G4TableEnergyTop) [MeV]
     std::vector<G4double> range;       // CSDA range from the grid's low end [mm]
     std::vector<G4double> lnRange;     // ln(range / mm) and the inverse of its step to the next
     std::vector<G4double> invDLnRange;

@@ -35,6 +35,7 @@
 #include "G4ProcessManager.hh"
 #include "G4RunManager.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4VUserPhysicsList.hh"
 #include "PrimaryGeneratorAction.h"
 #include "RunError.h"
 #include "RunProgress.h"
@@ -258,6 +259,30 @@ TEST(G4Kernel, DoseWritesAllBinsAndOneBinGivesOneRow) {
     EXPECT_NEAR(sum, 5.0e4, 0.02 * 5.0e4) << "2%: energy leaving as secondaries";
     std::remove(file.c_str());
   }
+}
+
+// The window may set a run's energy after initialising: a run above the energy the tables were
+// built for builds them again for it, and its file is the one of a kernel told the energy first.
+TEST(G4Kernel, ARunAboveTheEnergyItWasInitialisedForBuildsItsTablesForIt) {
+  SimulationController& c = controller();
+  auto doseFile = [&](double initialisedFor) {
+    const std::string file = tempPath("dose_energy.txt");
+    prepare("G4_Al", "Electron", file);
+    c.setNumberOfSteps(20);
+    c.setNumberOfPrimaries(200);
+    c.setMaxEnergy(initialisedFor);
+    c.initialize("dose");
+    c.setMaxEnergy(10.0 * MeV);
+    c.runDose();
+    const std::string content = readFile(file);
+    std::remove(file.c_str());
+    return content;
+  };
+  const std::string later = doseFile(1.0 * MeV);
+  const G4VUserPhysicsList* list = G4RunManager::GetRunManager()->GetUserPhysicsList();
+  EXPECT_GE(list->GetTableTopEnergy(c.getKernel()->getParticleDefinition()), 10.0 * MeV);
+  EXPECT_EQ(lines(later).size(), 21u);
+  EXPECT_EQ(doseFile(10.0 * MeV), later);
 }
 
 TEST(G4Kernel, ThinSlabSourceInsideTheWorldAndRecordsStreamed) {

@@ -1,11 +1,13 @@
 // Initialize builds the tables of the particles a run's primaries can lead to, and no others:
 // what an electron meets (e-, e+, gamma) or a proton (the hadrons and light nuclei its reactions
-// emit, and what those make). A run deposits the same energy, step by step, whether its tables
-// were built alone or with every particle's; a later primary gets what it lacks at the next
-// Initialize; an event firing a particle left out is refused.
+// emit, and what those make), exact up to the energy such a run can reach. A run deposits the
+// same energy, step by step, whether its tables were built alone or with every particle's, up
+// to its energy or over the whole span; a later primary or energy gets what it lacks at the next
+// Initialize; an event firing a particle left out, or above the energy named, is refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "G4Gamma.hh"
 #include "G4GenericIon.hh"
 #include "G4Neutron.hh"
+#include "G4PhysicalConstants.hh"
 #include "G4Positron.hh"
 #include "G4Proton.hh"
 #include "G4RunManager.hh"
@@ -47,18 +50,19 @@ struct Tally : G4UserSteppingAction {
     for (const G4Track* track : *step->GetSecondary()) {
       ++secondaries;
       if (!list->HasPhysicsTable(track->GetDefinition())) ++without;
+      if (track->GetKineticEnergy() > list->GetTableTopEnergy(track->GetDefinition())) ++above;
     }
   }
   double deposit = 0.;
-  long steps = 0, secondaries = 0, without = 0;
+  long steps = 0, secondaries = 0, without = 0, above = 0;
 };
 
 // A run of `count` primaries of this particle into aluminium from seed 7, with the tables
-// built for `primaries` (every particle when empty); its tally as text.
+// built for `primaries` (every particle when empty) of up to tablesFor; its tally as text.
 std::string RunWith(const Particles& primaries, G4ParticleDefinition* particle, double energy,
-                    int count) {
+                    int count, double tablesFor = DBL_MAX) {
   G4RunManager* rm = orvel_test::RunManager();
-  rm->SetPrimaryParticles(primaries);
+  rm->SetPrimaryParticles(primaries, tablesFor);
   G4Material* aluminium = G4NistManager::Instance()->FindOrBuildMaterial("G4_Al");
   static G4VUserPhysicsList* list = new FTFP_BERT(0);
   orvel_test::Configure(rm, new orvel_test::SlabDetector(aluminium, false), list);
@@ -73,6 +77,7 @@ std::string RunWith(const Particles& primaries, G4ParticleDefinition* particle, 
   out.precision(17);
   out << tally.deposit << " " << tally.steps << " " << tally.secondaries;
   if (tally.without > 0) out << " (" << tally.without << " without tables)";
+  if (tally.above > 0) out << " (" << tally.above << " above their tables)";
   return out.str();
 }
 
@@ -167,4 +172,59 @@ TEST(TablesForPrimaries, AnEventFiringAParticleLeftOutIsRefusedAndTheEngineRunsO
   EXPECT_NE(text.find("refused: "), std::string::npos) << text;
   EXPECT_NE(text.find("proton"), std::string::npos) << text;
   EXPECT_NE(text.find("then ran"), std::string::npos) << text;
+}
+
+TEST(TablesForPrimaries, TablesExactUpToTheRunsEnergyGiveTheSameRunAsTheWholeSpan) {
+  struct Case {
+    G4ParticleDefinition* particle;
+    double energy;
+    int count;
+    double top;  // the most a particle of the run can have: see G4VUserPhysicsList
+  };
+  const Case cases[] = {
+      // energies off the tables' nodes: a look-up there interpolates to the node above
+      {G4Electron::Definition(), 7. * MeV, 20, 7. * MeV + 2. * electron_mass_c2},
+      {G4Proton::Definition(), 70. * MeV, 100, 240. * MeV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.particle->GetParticleName());
+    const std::string whole = InChild([&c] { return RunWith({}, c.particle, c.energy, c.count); });
+    const std::string capped = InChild([&c] {
+      const std::string tally = RunWith({c.particle}, c.particle, c.energy, c.count, c.energy);
+      const G4VUserPhysicsList* list = G4RunManager::GetRunManager()->GetUserPhysicsList();
+      std::ostringstream tops;
+      tops.precision(17);
+      for (const G4ParticleDefinition* p : {static_cast<const G4ParticleDefinition*>(c.particle),
+                                            static_cast<const G4ParticleDefinition*>(
+                                                G4Gamma::Definition())}) {
+        tops << " " << list->GetTableTopEnergy(p) / MeV;
+      }
+      return tally + tops.str();
+    });
+    std::ostringstream top;
+    top.precision(17);
+    top << " " << c.top / MeV << " " << c.top / MeV;
+    EXPECT_EQ(capped, whole + top.str());
+  }
+
+  // a first run of 1 MeV, then one of 10 MeV in the same process: built again, the same run
+  const std::string later = InChild([] {
+    RunWith({G4Electron::Definition()}, G4Electron::Definition(), 1. * MeV, 5, 1. * MeV);
+    return RunWith({G4Electron::Definition()}, G4Electron::Definition(), 10. * MeV, 20,
+                   10. * MeV);
+  });
+  const std::string fresh =
+      InChild([] { return RunWith({}, G4Electron::Definition(), 10. * MeV, 20); });
+  EXPECT_EQ(later, fresh);
+
+  // a primary above the energy named is refused before it is tracked
+  const std::string refused = InChild([] {
+    try {
+      RunWith({G4Electron::Definition()}, G4Electron::Definition(), 10. * MeV, 1, 1. * MeV);
+      return std::string("tracked");
+    } catch (const G4FatalException& e) {
+      return std::string(e.what());
+    }
+  });
+  EXPECT_NE(refused.find("of 10 MeV, above the 1 MeV"), std::string::npos) << refused;
 }
