@@ -113,6 +113,7 @@ void G4VEmChargedLossProcess::BuildPhysicsTable(const G4ParticleDefinition& part
     t.vacuum = false;
     t.top = top;
     t.material = G4EmMakeLossMaterial(*couple->GetMaterial());
+    t.bohrFactor = CLHEP::twopi_mc2_rcl2 * fCharge * fCharge * t.material.electronDensity;
     t.cuts = cuts;
     t.dedx.assign(fEnergies.size(), 0.);
     t.lambda.assign(fEnergies.size(), 0.);
@@ -241,8 +242,11 @@ G4double G4VEmChargedLossProcess::EnergyIn(const CoupleTable& t, G4double r) con
   // bin, and search only if it is far.
   std::size_t i = gLastPoint.energy > 0. ? std::min(gLastPoint.bin, R.size() - 2) : 0;
   for (G4int walk = 0; walk < 4 && i > 0 && R[i] > r; ++walk) --i;
-  if (R[i] > r || R[i + 1] <= r) {
-    i = std::size_t(std::upper_bound(R.begin(), R.end(), r) - R.begin()) - 1;
+  if (R[i] > r) {
+    // far below: the search only below the walk's end
+    i = std::size_t(std::upper_bound(R.begin(), R.begin() + std::ptrdiff_t(i), r) - R.begin()) - 1;
+  } else if (R[i + 1] <= r) {
+    i = std::size_t(std::upper_bound(R.begin() + std::ptrdiff_t(i) + 1, R.end(), r) - R.begin()) - 1;
   }
   const G4double f = (r - R[i]) / (R[i + 1] - R[i]);
   // Neighbours on the grid differ by the factor exp(kLogStep).
@@ -353,8 +357,8 @@ inline G4bool G4VEmChargedLossProcess::AlongStepLoss(const G4Track& track, const
                           : fKind == G4EmLossKind::kPositron ? e
                                                              : G4EmStopping::MaxSecondaryEnergy(e, fMass);
     const G4double tcut = std::min(t->cuts[idxG4ElectronCut], tmax);
-    const G4double var = CLHEP::twopi_mc2_rcl2 * fCharge * fCharge *
-                         t->material.electronDensity * tcut * s * (1. - 0.5 * beta2) / beta2;
+    // (the factor's product first, as the whole product would be evaluated)
+    const G4double var = t->bohrFactor * tcut * s * (1. - 0.5 * beta2) / beta2;
     if (var > 0.) {
       const G4double shape = mean * mean / var;
       loss = SampleGamma(shape, mean);

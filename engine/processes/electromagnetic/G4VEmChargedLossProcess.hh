@@ -90,6 +90,9 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
     G4bool built = false;
     G4bool vacuum = false;  // a vacuum (G4IsVacuum): material and cuts only, no tables
     G4double top = 0.;      // exact up to this energy (G4TableEnergyTop) [MeV]
+    // 2 pi m c^2 r_e^2 z^2 n_e, the Bohr variance's factor before the cut and the path
+    // [MeV^2/mm per MeV per mm]
+    G4double bohrFactor = 0.;
   };
   const CoupleTable* Table(const G4MaterialCutsCouple* couple) const;
   // The mean free path [mm] of the track's couple and energy (DBL_MAX: none).
