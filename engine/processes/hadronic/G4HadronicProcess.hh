@@ -128,7 +128,7 @@ class G4HadronicProcess : public G4VDiscreteProcess {
 // points, small on every smooth stretch (a 1/v curve moves 0.046 per point). There the Taylor
 // series to y^9 is within 3e-16 of exp(y) for |y| <= 1/8; beyond it (thresholds, the joins of
 // the models) the library answers.
-inline G4double G4HadronicExpOfFraction(G4double y) {
+[[gnu::always_inline]] inline G4double G4HadronicExpOfFraction(G4double y) {
   if (!(std::abs(y) <= 0.125)) return std::exp(y);
   return 1. + y * (1. + y * (1. / 2. + y * (1. / 6. + y * (1. / 24. + y * (1. / 120. +
          y * (1. / 720. + y * (1. / 5040. + y * (1. / 40320. + y * (1. / 362880.)))))))));
@@ -136,8 +136,10 @@ inline G4double G4HadronicExpOfFraction(G4double y) {
 
 // A table's value at grid point i plus the fraction f of the step to i + 1: log-log where both
 // ends are positive (exact for the 1/v capture), else linear.
-inline G4double G4HadronicTableValue(const G4double* sigma, const G4double* logSigma, G4int i,
-                                     G4double f) {
+// In line always: every hadronic proposal makes one or more.
+[[gnu::always_inline]] inline G4double G4HadronicTableValue(const G4double* sigma,
+                                                           const G4double* logSigma, G4int i,
+                                                           G4double f) {
   const G4double a = sigma[i], b = sigma[i + 1];
   return a > 0. && b > 0. ? a * G4HadronicExpOfFraction(f * (logSigma[i + 1] - logSigma[i]))
                           : a + f * (b - a);

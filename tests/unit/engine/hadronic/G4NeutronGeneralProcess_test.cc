@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "FTFP_BERT.hh"
@@ -18,6 +19,7 @@
 #include "G4NistManager.hh"
 #include "G4ProcessManager.hh"
 #include "G4ProductionCutsTable.hh"
+#include "G4Proton.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4Track.hh"
 #include "../tracking/TransportFixture.hh"
@@ -42,6 +44,22 @@ struct Registered {
   }
 };
 
+// The proton's two channels under one general process, the same way.
+struct RegisteredProton {
+  G4ProcessManager manager{G4Proton::Definition()};
+  G4HadronicProcess* channels[2] = {new G4HadronElasticProcess("hadElastic"),
+                                    new G4HadronInelasticProcess("protonInelastic")};
+  G4HadronGeneralProcess* general = new G4HadronGeneralProcess(
+      {channels[0], channels[1]}, G4Proton::Definition(), "pGeneral");
+  RegisteredProton() {
+    for (G4HadronicProcess* c : channels) {
+      manager.AddProcess(c);
+      c->SetParticle(G4Proton::Definition());
+    }
+    manager.AddDiscreteProcess(general);
+  }
+};
+
 const G4MaterialCutsCouple* Couple(const char* name) {
   return G4ProductionCutsTable::GetProductionCutsTable()->FindOrBuildCouple(
       G4NistManager::Instance()->FindOrBuildMaterial(name));
@@ -50,13 +68,13 @@ const G4MaterialCutsCouple* Couple(const char* name) {
 }  // namespace
 
 // The step proposal's summed table follows the channels' own answers, and the pick at an energy
-// takes each channel by its share there, never one without a cross section: in lead and water,
-// from thermal energies (no inelastic channel) through the lead threshold (0.86 MeV) and the
-// 14 MeV join to 250 MeV.
-TEST(G4NeutronGeneralProcess, SumsTheChannelsAndPicksEachByItsShare) {
-  Registered r;
-  EXPECT_EQ(r.manager.GetPostStepProcessVector(typeDoIt)->size(), 1u);
-  EXPECT_EQ(r.manager.GetProcessListLength(), 4);
+// takes each channel by its share there, never one without a cross section (nor one the process
+// does not have): for the neutron's three channels in lead and water, from thermal energies (no
+// inelastic channel) through the lead threshold (0.86 MeV) and the 14 MeV join to 250 MeV, and
+// for the proton's two, from below the Coulomb barriers to 250 MeV.
+namespace {
+void ExpectSumsAndPicks(G4HadronGeneralProcess* general, G4HadronicProcess* const* channels,
+                        int n, const std::vector<G4double>& energies, const char* particle) {
   // The summed look-up against the sum of the channels' own, over the whole grid (2000 energies
   // off its points) in a compound, a light and a heavy element: the table is built to keep
   // kSumTolerance at seven points across every interval, so a little more is allowed between.
@@ -65,46 +83,66 @@ TEST(G4NeutronGeneralProcess, SumsTheChannelsAndPicksEachByItsShare) {
     for (int j = 0; j < 2000; ++j) {
       const G4double e = G4HadronicProcess::kTableMin * std::pow(10., 16. * (j + 0.37) / 2000.);
       G4double sum = 0.;
-      for (G4HadronicProcess* c : r.channels) sum += c->GetCrossSectionPerVolume(e, couple);
-      EXPECT_NEAR(r.general->GetCrossSectionPerVolume(e, couple), sum,
-                  1.5 * G4NeutronGeneralProcess::kSumTolerance * sum)
-          << material << " " << e << " MeV";
+      for (int k = 0; k < n; ++k) sum += channels[k]->GetCrossSectionPerVolume(e, couple);
+      EXPECT_NEAR(general->GetCrossSectionPerVolume(e, couple), sum,
+                  1.5 * G4HadronGeneralProcess::kSumTolerance * sum)
+          << particle << " in " << material << " " << e << " MeV";
     }
   }
-  const G4double energies[] = {2.53e-8, 1e-6, 3.3e-4, 0.1, 0.9, 1.3, 7.7, 13.9, 14.1, 250.};
   for (const char* material : {"G4_Pb", "G4_WATER"}) {
     const G4MaterialCutsCouple* couple = Couple(material);
     for (G4double e : energies) {
-      G4double sigma[3], sum = 0.;
-      for (int k = 0; k < 3; ++k) {
-        sigma[k] = r.channels[k]->GetCrossSectionPerVolume(e, couple);
+      G4double sigma[3] = {0., 0., 0.}, sum = 0.;
+      for (int k = 0; k < n; ++k) {
+        sigma[k] = channels[k]->GetCrossSectionPerVolume(e, couple);
         sum += sigma[k];
       }
-      ASSERT_GT(sum, 0.);
+      if (sum == 0.) {
+        // below the Coulomb barrier nothing interacts: no channel
+        EXPECT_EQ(general->SelectChannel(e, couple, 0.5), -1) << particle << " " << e << " MeV";
+        continue;
+      }
       // u runs over [0, 1): each channel is picked for a share of the u equal to its share of
       // the sum, to the scan's resolution and the tables' kSumTolerance, and one with none
       // never.
       const int scan = 100000;
       int picked[3] = {0, 0, 0};
       for (int j = 0; j < scan; ++j) {
-        const G4int k = r.general->SelectChannel(e, couple, (j + 0.5) / scan);
-        ASSERT_TRUE(k >= 0 && k < 3);
-        ASSERT_GT(sigma[k], 0.) << material << " " << e << " MeV picked channel " << k;
+        const G4int k = general->SelectChannel(e, couple, (j + 0.5) / scan);
+        ASSERT_TRUE(k >= 0 && k < n) << particle << " picked channel " << k;
+        ASSERT_GT(sigma[k], 0.) << particle << " in " << material << " " << e
+                                << " MeV picked channel " << k;
         ++picked[k];
       }
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < n; ++k) {
         EXPECT_NEAR(picked[k] / double(scan), sigma[k] / sum,
-                    1.5 / scan + G4NeutronGeneralProcess::kSumTolerance * sigma[k] / sum)
-            << material << " " << e << " MeV channel " << k;
+                    1.5 / scan + G4HadronGeneralProcess::kSumTolerance * sigma[k] / sum)
+            << particle << " in " << material << " " << e << " MeV channel " << k;
       }
       // the end of the range, where rounding could run past the last share
-      EXPECT_GT(sigma[r.general->SelectChannel(e, couple, 1. - 1e-16)], 0.);
-      EXPECT_EQ(r.general->SelectChannel(e, couple, 0.), 0);
+      const G4int last = general->SelectChannel(e, couple, 1. - 1e-16);
+      ASSERT_TRUE(last >= 0 && last < n);
+      EXPECT_GT(sigma[last], 0.);
+      EXPECT_EQ(general->SelectChannel(e, couple, 0.), 0);
     }
   }
   // nothing to interact with: no channel
-  EXPECT_EQ(r.general->SelectChannel(0., Couple("G4_Pb"), 0.5), -1);
-  EXPECT_EQ(r.general->GetCrossSectionPerVolume(0., Couple("G4_Pb")), 0.);
+  EXPECT_EQ(general->SelectChannel(0., Couple("G4_Pb"), 0.5), -1);
+  EXPECT_EQ(general->GetCrossSectionPerVolume(0., Couple("G4_Pb")), 0.);
+}
+}  // namespace
+
+TEST(G4NeutronGeneralProcess, SumsTheChannelsAndPicksEachByItsShare) {
+  Registered r;
+  EXPECT_EQ(r.manager.GetPostStepProcessVector(typeDoIt)->size(), 1u);
+  EXPECT_EQ(r.manager.GetProcessListLength(), 4);
+  ExpectSumsAndPicks(r.general, r.channels, 3,
+                     {2.53e-8, 1e-6, 3.3e-4, 0.1, 0.9, 1.3, 7.7, 13.9, 14.1, 250.}, "neutron");
+  RegisteredProton p;
+  EXPECT_EQ(p.manager.GetPostStepProcessVector(typeDoIt)->size(), 1u);
+  EXPECT_TRUE(p.general->IsApplicable(*G4Proton::Definition()));
+  EXPECT_FALSE(p.general->IsApplicable(*G4Neutron::Definition()));
+  ExpectSumsAndPicks(p.general, p.channels, 2, {1., 4., 8., 12., 20., 60., 100., 250.}, "proton");
 }
 
 // A worker's copy of the manager gives the copied general process the copied channels, never
