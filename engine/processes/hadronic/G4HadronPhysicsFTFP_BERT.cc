@@ -3,6 +3,7 @@
 #include "G4Alpha.hh"
 #include "G4Deuteron.hh"
 #include "G4Gamma.hh"
+#include "G4HadronGeneralProcess.hh"
 #include "G4HadronElasticProcess.hh"
 #include "G4HadronInelasticProcess.hh"
 #include "G4He3.hh"
@@ -30,10 +31,6 @@ void G4HadronPhysicsFTFP_BERT::ConstructParticle() {
 }
 
 void G4HadronPhysicsFTFP_BERT::ConstructProcess() {
-  G4ProcessManager* proton = G4Proton::Definition()->GetProcessManager();
-  proton->AddDiscreteProcess(new G4HadronElasticProcess("hadElastic"));
-  proton->AddDiscreteProcess(new G4HadronInelasticProcess("protonInelastic"));
-
   // The neutron's channels are in its list for their tables and the cross-section queries, in
   // no part of a step; one general process proposes for all three (a neutron slowing down makes
   // hundreds of steps).
@@ -45,4 +42,13 @@ void G4HadronPhysicsFTFP_BERT::ConstructProcess() {
   neutron->AddProcess(inelastic);
   neutron->AddProcess(capture);
   neutron->AddDiscreteProcess(new G4NeutronGeneralProcess(elastic, inelastic, capture));
+
+  // The proton's two channels the same way: one proposal instead of two at each of its steps.
+  G4ProcessManager* proton = G4Proton::Definition()->GetProcessManager();
+  auto* protonElastic = new G4HadronElasticProcess("hadElastic");
+  auto* protonInelastic = new G4HadronInelasticProcess("protonInelastic");
+  proton->AddProcess(protonElastic);
+  proton->AddProcess(protonInelastic);
+  proton->AddDiscreteProcess(new G4HadronGeneralProcess({protonElastic, protonInelastic},
+                                                        G4Proton::Definition(), "pGeneral"));
 }
