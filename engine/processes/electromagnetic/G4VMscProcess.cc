@@ -365,6 +365,7 @@ G4VMscProcess::G4VMscProcess(const G4String& name, G4bool boundaryLimit)
   SetProcessSubType(10);
   pParticleChange = &aParticleChange;
   enablePostStepDoIt = false;
+  fAppliesAlongStepDirectly = true;
 }
 
 G4double G4VMscProcess::ScreeningPerAtom(G4int Z, G4double nucleons, G4double T, G4double mass,
@@ -867,13 +868,44 @@ namespace {
 
 G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4Step& step) {
   aParticleChange.Initialize(track);
-  if (fTable == nullptr) return &aParticleChange;
+  AlongMove move;
+  MoveAlongStep(track, step, move);
+  if (move.trueLength >= 0.) aParticleChange.ProposeTrueStepLength(move.trueLength);
+  if (move.hasDirection) aParticleChange.ProposeMomentumDirection(move.direction);
+  if (move.hasPosition) aParticleChange.ProposePosition(move.position);
+  return &aParticleChange;
+}
+
+void G4VMscProcess::ApplyAlongStep(const G4Track& track, G4Step& step) {
+  // as G4ParticleChange::UpdateStepForAlongStep applies AlongStepDoIt's change
+  G4StepPoint* post = step.GetPostStepPoint();
+  if (fTable != nullptr && fHinge && step.GetStepLength() >= fGeomLength * (1. - 1e-9)) {
+    // a whole hinge (most steps): its end as the proposal made it
+    post->SetMomentumDirection(fHingeDir.unit());
+    post->SetPosition(step.GetPreStepPoint()->GetPosition() + fHingeShift);
+    step.SetStepLength(fTrueLength);
+  } else {
+    AlongMove move;
+    MoveAlongStep(track, step, move);
+    if (move.hasDirection) post->SetMomentumDirection(move.direction.unit());
+    if (move.hasPosition) post->SetPosition(move.position);
+    if (move.trueLength >= 0.) step.SetStepLength(move.trueLength);
+  }
+  step.AddTotalEnergyDeposit(0.);
+  step.AddNonIonizingEnergyDeposit(0.);
+  post->SetWeight(track.GetWeight());
+}
+
+void G4VMscProcess::MoveAlongStep(const G4Track&, const G4Step& step, AlongMove& move) const {
+  if (fTable == nullptr) return;
   const G4double z = step.GetStepLength();
   if (fHinge && z >= fGeomLength * (1. - 1e-9)) {
-    aParticleChange.ProposeTrueStepLength(fTrueLength);
-    aParticleChange.ProposeMomentumDirection(fHingeDir);
-    aParticleChange.ProposePosition(step.GetPreStepPoint()->GetPosition() + fHingeShift);
-    return &aParticleChange;
+    move.trueLength = fTrueLength;
+    move.hasDirection = true;
+    move.direction = fHingeDir;
+    move.hasPosition = true;
+    move.position = step.GetPreStepPoint()->GetPosition() + fHingeShift;
+    return;
   }
   const Table& tab = *fTable;
   G4double t = fTrueLength;
@@ -905,17 +937,18 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
     t = z;  // should not happen; never shorten below the geometric length
     k = K(tab, fLoc, fRange, fKappa, t);
   }
-  aParticleChange.ProposeTrueStepLength(t);
+  move.trueLength = t;
 
-  if (k < 1e-10) return &aParticleChange;
+  if (k < 1e-10) return;
   auto& rng = *G4Random::getTheEngine();
   const G4ThreeVector& dir0 = step.GetPreStepPoint()->GetMomentumDirection();
   const G4ThreeVector dir1 = SampleDirection(tab, fLoc, k, dir0, rng);
-  aParticleChange.ProposeMomentumDirection(dir1);
+  move.hasDirection = true;
+  move.direction = dir1;
 
   // lateral displacement, perpendicular to the initial direction, inside the safety of the
   // end point (a step that ended on a boundary has none)
-  if (early) return &aParticleChange;
+  if (early) return;
   const G4double zz = std::min(z, t);
   G4double r = kLateralFraction * std::sqrt(std::max(0., t * t - zz * zz));
   if (r > 0.) {
@@ -933,10 +966,10 @@ G4VParticleChange* G4VMscProcess::AlongStepDoIt(const G4Track& track, const G4St
       } else {
         perp = Deflect(dir0, 0., rng.flat());
       }
-      aParticleChange.ProposePosition(end + r * perp);
+      move.hasPosition = true;
+      move.position = end + r * perp;
     }
   }
-  return &aParticleChange;
 }
 
 G4ThreeVector G4VMscProcess::SampleDirection(const Table& t, Loc l, G4double k,

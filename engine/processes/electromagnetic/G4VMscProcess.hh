@@ -63,6 +63,8 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
                                                  G4double& currentSafety,
                                                  G4GPILSelection* selection) override;
   G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) override;
+  // what AlongStepDoIt's change would do to the step, applied to it at once
+  void ApplyAlongStep(const G4Track& track, G4Step& step) override;
   G4double PostStepGetPhysicalInteractionLength(const G4Track&, G4double,
                                                 G4ForceCondition* condition) override;
   G4VParticleChange* PostStepDoIt(const G4Track& track, const G4Step& step) override;
@@ -170,6 +172,16 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   // it (lambda1 at the start given); k gets the path's transport lengths.
   G4double Depth(const Table& t, Loc l, G4double r, G4double kE, G4double lambda1,
                  G4double trueLength, G4double& k) const;
+  // The along-step action: the true length of the step and its post-step direction and
+  // position, where they change.
+  struct AlongMove {
+    G4double trueLength = -1.;  // [mm], below 0 where it is not set
+    G4bool hasDirection = false;
+    G4bool hasPosition = false;
+    G4ThreeVector direction;
+    G4ThreeVector position;
+  };
+  void MoveAlongStep(const G4Track& track, const G4Step& step, AlongMove& move) const;
   const Table* Find(const G4Material* m) const;
   // Builds the material's table unless it exists (after BuildPhysicsTable set the particle).
   void FindOrBuildTable(const G4Material* m);

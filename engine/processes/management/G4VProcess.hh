@@ -56,10 +56,11 @@ class G4VProcess {
   virtual G4VParticleChange* AlongStepDoIt(const G4Track& track, const G4Step& step) = 0;
   virtual G4VParticleChange* AtRestDoIt(const G4Track& track, const G4Step& step) = 0;
 
-  // An along-step action that changes only the post-step point's energy and weight, the step's
-  // deposit and the track's status, and makes no secondaries, may be applied to the step at once:
-  // the stepping loop then calls ApplyAlongStep instead of AlongStepDoIt and the change's update
-  // (the same result, without a particle change filled and applied at every step).
+  // An along-step action that changes only the post-step point (energy, weight, direction,
+  // position), the step's length and deposit and the track's status, and makes no secondaries,
+  // may be applied to the step at once: the stepping loop then calls ApplyAlongStep instead of
+  // AlongStepDoIt and the change's update (the same result, without a particle change filled and
+  // applied at every step).
   G4bool AppliesAlongStepDirectly() const { return fAppliesAlongStepDirectly; }
   virtual void ApplyAlongStep(const G4Track& track, G4Step& step);
 

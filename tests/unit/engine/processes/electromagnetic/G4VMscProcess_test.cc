@@ -18,6 +18,17 @@
 #include "G4PhysicalConstants.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4eMultipleScattering.hh"
+#include "G4Box.hh"
+#include "G4DynamicParticle.hh"
+#include "G4LogicalVolume.hh"
+#include "G4Navigator.hh"
+#include "G4PVPlacement.hh"
+#include "G4Proton.hh"
+#include "G4Step.hh"
+#include "G4StreamEngine.hh"
+#include "G4Track.hh"
+#include "G4hMultipleScattering.hh"
+#include "Randomize.hh"
 
 namespace {
 
@@ -225,3 +236,83 @@ TEST(MscStepMoments, StepScattersEvenlyInAzimuthAboutItsFirstDirection) {
     EXPECT_NEAR(cosine / kSamples, std::exp(-msc.GetTransportLengths(m, e, t)), tol) << material;
   }
 }
+
+// The stepping loop applies msc's along-step action to the step itself; it must leave the step
+// as the particle change of AlongStepDoIt does, to the bit, with the same numbers drawn: a hinge
+// inside the safety (electron, proton), a step from a boundary (no safety: the mean path and a
+// lateral displacement at its end) and one cut short by a boundary (the true length solved for).
+TEST(MscStepMoments, AlongStepAppliedToTheStepEqualsItsParticleChange) {
+  G4Material* pb = G4NistManager::Instance()->FindOrBuildMaterial("G4_Pb");
+  G4Box box("box", 1. * m, 1. * m, 1. * m);
+  G4LogicalVolume logical(&box, pb, "box");
+  G4PVPlacement placed(nullptr, G4ThreeVector(), &logical, "box", nullptr, false, 0);
+  G4Navigator* navigator = G4TransportationManager::GetTransportationManager()->GetNavigatorForTracking();
+  G4VPhysicalVolume* previousWorld = navigator->GetWorldVolume();
+  navigator->SetWorldVolume(&placed);
+  navigator->LocateGlobalPointAndSetup(G4ThreeVector());
+  G4eMultipleScattering eMsc;
+  G4hMultipleScattering hMsc;
+  eMsc.BuildPhysicsTable(*G4Electron::Definition());
+  hMsc.BuildPhysicsTable(*G4Proton::Definition());
+  eMsc.GetTransportMeanFreePath(pb, 1.);  // lead's tables (no couple of the cuts table has it)
+  hMsc.GetTransportMeanFreePath(pb, 1.);
+  const struct {
+    G4VMscProcess* process;
+    const G4ParticleDefinition* particle;
+    G4double energy, step;  // [MeV], the proposed true length [mm]
+    G4bool fromBoundary;
+    G4double travelled;     // share of the geometric length transportation lets it go
+  } cases[] = {{&eMsc, G4Electron::Definition(), 5., 0.3, false, 1.},
+               {&hMsc, G4Proton::Definition(), 100., 2., false, 1.},
+               {&eMsc, G4Electron::Definition(), 5., 0.3, true, 1.},
+               {&eMsc, G4Electron::Definition(), 5., 0.3, true, 0.4},
+               {&hMsc, G4Proton::Definition(), 100., 2., true, 0.4}};
+  G4StreamEngine engine;
+  G4Random::SetThreadEngine(&engine);
+  const G4ThreeVector start(0., 0., 0.), dir0(0.6, 0., 0.8);
+  for (const auto& c : cases) {
+    G4Step steps[2];
+    G4double z = 0.;
+    G4Track track(new G4DynamicParticle(c.particle, dir0, c.energy), 0., start);
+    track.SetVolume(&placed);
+    track.SetWeight(0.75);
+    for (int k = 0; k < 2; ++k) {
+      G4Step& step = steps[k];
+      engine.SetStream(3, 5);
+      step.InitializeStep(&track);
+      step.GetPreStepPoint()->SetStepStatus(c.fromBoundary ? fGeomBoundary : fUndefined);
+      track.SetStep(&step);
+      G4double safety = 0.;
+      G4GPILSelection selection;
+      z = c.travelled * c.process->AlongStepGetPhysicalInteractionLength(
+                                           track, 0., c.step, safety, &selection);
+      // transportation's move
+      step.SetStepLength(z);
+      step.GetPostStepPoint()->SetPosition(start + z * dir0);
+      if (k == 0) {
+        c.process->AlongStepDoIt(track, step)->UpdateStepForAlongStep(&step);
+      } else {
+        c.process->ApplyAlongStep(track, step);
+      }
+    }
+    const std::string what = c.particle->GetParticleName() + " " + std::to_string(c.energy) +
+                             " MeV" + (c.fromBoundary ? " from a boundary" : "") + ", " +
+                             std::to_string(c.travelled) + " of the way";
+    const G4StepPoint& a = *steps[0].GetPostStepPoint();
+    const G4StepPoint& b = *steps[1].GetPostStepPoint();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(a.GetPosition()[i], b.GetPosition()[i]) << what;
+      EXPECT_EQ(a.GetMomentumDirection()[i], b.GetMomentumDirection()[i]) << what;
+    }
+    EXPECT_EQ(steps[0].GetStepLength(), steps[1].GetStepLength()) << what;
+    EXPECT_EQ(steps[0].GetTotalEnergyDeposit(), steps[1].GetTotalEnergyDeposit()) << what;
+    EXPECT_EQ(a.GetWeight(), b.GetWeight()) << what;
+    // the action happened: a true length beyond the geometric one, and a new direction
+    EXPECT_GT(steps[1].GetStepLength(), z) << what;
+    EXPECT_NE(b.GetMomentumDirection().z(), dir0.z()) << what;
+    EXPECT_EQ(b.GetWeight(), 0.75) << what;
+  }
+  G4Random::SetThreadEngine(nullptr);
+  navigator->SetWorldVolume(previousWorld);
+}
+
