@@ -20,12 +20,15 @@
 
 #include "FTFP_BERT.hh"
 #include "G4Box.hh"
+#include "G4Electron.hh"
 #include "G4Event.hh"
 #include "G4LogicalVolume.hh"
+#include "G4Neutron.hh"
 #include "G4NistManager.hh"
 #include "G4PVPlacement.hh"
 #include "G4ParticleGun.hh"
 #include "G4ParticleTable.hh"
+#include "G4Proton.hh"
 #include "G4RunManager.hh"
 #include "G4SystemOfUnits.hh"
 #include "G4UserRunAction.hh"
@@ -128,6 +131,13 @@ struct Timings {
   } else {
     rm->SetUserAction(counter);
   }
+  // the tables the dose job builds: of the particles its primary leads to, up to its energy
+  // (the particles exist once their definitions are made; the physics list makes them anyway)
+  G4Electron::Definition();
+  G4Proton::Definition();
+  G4Neutron::Definition();
+  rm->SetPrimaryParticles({G4ParticleTable::GetParticleTable()->FindParticle(job.particle)},
+                          job.energy * CLHEP::MeV);
   const auto t0 = clock::now();
   rm->Initialize();
   const auto t1 = clock::now();
