@@ -91,8 +91,11 @@ def steps_per_primary(bench, job, core):
                           "--benchmark_filter=EmTransport/%s/" % job[4]],
                          check=True, capture_output=True, text=True).stdout
     m = re.search(r"steps_per_primary=([0-9.]+)", out)
-    t = re.search(r"tables_s=([0-9.]+)", out)
-    return (float(m.group(1)) if m else float("nan"), 1e3 * float(t.group(1)) if t else float("nan"))
+    # the counters come with an SI prefix below 1 (4.63m is 4.63e-3)
+    t = re.search(r"tables_s=([0-9.]+)([munk]?)", out)
+    scale = {"": 1., "m": 1e-3, "u": 1e-6, "n": 1e-9, "k": 1e3}
+    return (float(m.group(1)) if m else float("nan"),
+            1e3 * float(t.group(1)) * scale[t.group(2)] if t else float("nan"))
 
 
 def instructions(batch, job, tmp):
