@@ -14,9 +14,9 @@ namespace {
 // part beyond n w. A point (a == b) goes to its bin by depthBin. One division per step: the
 // parts are lengths times the deposit per length.
 template <class AddParts>
-double spread(int n, double w, double invW, double a, double b, double e, AddParts addParts) {
+double spread(int n, double w, double invW, double zmax, double a, double b, double e,
+              AddParts addParts) {
   if (n == 0) return e;
-  const double zmax = w * static_cast<double>(n);
   const double lo = std::min(a, b);
   const double hi = std::max(a, b);
   const double length = hi - lo;
@@ -77,7 +77,8 @@ int depthBin(double x, double w, int n) {
 }
 
 double spreadDeposit(std::vector<double>& hist, double w, double a, double b, double e) {
-  return spread(static_cast<int>(hist.size()), w, 1.0 / w, a, b, e,
+  const int n = static_cast<int>(hist.size());
+  return spread(n, w, 1.0 / w, w * static_cast<double>(n), a, b, e,
                 [&hist](int first, double pFirst, int last, double pLast, double each) {
                   hist[static_cast<std::size_t>(first)] += pFirst;
                   if (last == first) return;
@@ -92,6 +93,8 @@ DoseHistogram::DoseHistogram(double depth, int bins) : depth(depth) {
   }
   width = depth / static_cast<double>(bins);
   invWidth = 1.0 / width;
+  binCount = bins;
+  axisEnd = width * static_cast<double>(bins);
   steps.assign(static_cast<std::size_t>(bins) + 1, ExactSum());
 }
 
@@ -122,7 +125,7 @@ void DoseHistogram::add(double a, double b, double e) {
   if (e == 0.0) return;  // a step that deposited nothing
   // A point beyond the axis (a neutral particle's recoil far downstream) goes straight to the
   // sum beyond, as the spreading would send it.
-  if (a == b && b > width * static_cast<double>(getNumberOfBins())) {
+  if (a == b && b > axisEnd) {
     beyond.add(e);
     return;
   }
@@ -133,7 +136,7 @@ void DoseHistogram::add(double a, double b, double e) {
   // fixed point's range, and the entries between the parts take their differences at once.
   const bool inRange = std::fabs(e) < 0x1p61;
   const double over =
-      spread(getNumberOfBins(), width, invWidth, a, b, e,
+      spread(binCount, width, invWidth, axisEnd, a, b, e,
              [this, inRange](int first, double pFirst, int last, double pLast, double each) {
                if (inRange) {
                  ExactSum& start = steps[static_cast<std::size_t>(first)];

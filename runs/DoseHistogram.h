@@ -62,6 +62,8 @@ class DoseHistogram {
   double depth = 0.0;     // [mm]
   double width = 0.0;     // [mm]
   double invWidth = 0.0;  // 1 / width [1/mm]
+  int binCount = 0;       // number of bins
+  double axisEnd = 0.0;   // width times the number of bins [mm]
   // Bin i holds the sum of entries 0 .. i (n + 1 entries, the last closing runs that reach the
   // end of the axis) [MeV].
   std::vector<ExactSum> steps;
