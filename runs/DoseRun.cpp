@@ -211,12 +211,20 @@ void G4Kernel::run_dose() {
     G4cout << "\nG4Kernel::run_dose: depth axis " << axisRule << "; deepest deposit at "
            << scoringData->getMaxDepth() / CLHEP::m << "[m]";
     fillCurve(hist, result);
+    std::string rows;
+    rows.reserve(static_cast<std::size_t>(n) * 32);
     for (int i = 0; i < n; ++i) {
       const double edge = result.x[static_cast<std::size_t>(i)];
       const double content = result.y[static_cast<std::size_t>(i)];
       G4cout << "\nG4Kernel::run_dose: histogram bin " << i << " value= " << content;
-      out << "\n" << i << "\t" << edge << "\t" << content;
+      rows += '\n';
+      orvel::appendNumber(rows, i);
+      rows += '\t';
+      orvel::appendNumber(rows, edge);
+      rows += '\t';
+      orvel::appendNumber(rows, content);
     }
+    out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
     result.dose = orvel::doseFigures(hist, kind, energy * static_cast<double>(numberOfPrimaries));
     result.summary = orvel::describeDoseFigures(result.dose, kind);
     G4cout << "\nG4Kernel::run_dose: " << result.summary;

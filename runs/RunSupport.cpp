@@ -1,6 +1,7 @@
 #include "RunSupport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -79,6 +80,20 @@ void requireCount(const std::string& what, int count, int minimum) {
                    what + " must be at least " + std::to_string(minimum) + ", not " +
                        std::to_string(count));
   }
+}
+
+void appendNumber(std::string& text, double value) {
+  // to_chars in the general format with a precision is printf's %g, which the stream uses
+  char digits[32];
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6);
+  text.append(digits, end.ptr);
+}
+
+void appendNumber(std::string& text, int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, end.ptr);
 }
 
 }  // namespace orvel

@@ -23,4 +23,9 @@ std::string noInteractionNotice(const std::vector<double>& energies,
 // Throws RunError(InvalidInput) unless count >= minimum; what names the count for the message.
 void requireCount(const std::string& what, int count, int minimum);
 
+// Appends value as a stream with its default format writes it (six significant digits, the
+// shorter of fixed and scientific: printf's %g in the C locale), without the stream's cost.
+void appendNumber(std::string& text, double value);
+void appendNumber(std::string& text, int value);
+
 }  // namespace orvel

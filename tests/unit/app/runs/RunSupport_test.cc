@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "RunError.h"
 
@@ -97,4 +104,36 @@ TEST(NoInteractionNotice, NamesTheEnergiesAndWhy) {
             0u)
       << many;
   EXPECT_NE(many.find("their rows read inf or nan."), std::string::npos) << many;
+}
+
+// The file's numbers as a stream with its default format writes them, byte for byte: the edge
+// cases of %g (the switch to exponents at 1e-5 and 1e6, rounding up to a new digit, zeros
+// trimmed, signed zero, infinities, NaN, subnormals) and 200000 random bit patterns.
+TEST(AppendNumber, WritesWhatTheDefaultStreamWrites) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.,    -0.,     1.,        -1.,       0.1,      1e-5,
+                                9.99999e-5,     0.000099999995,      1e-4,     123456.,
+                                999999., 999999.5, 1e6,    1234567.,  1e300,    -2.5e-300,
+                                4.9e-324, 2.2250738585072014e-308,   1. / 3.,  2. / 3.,
+                                100.,  0.5,     1e21,      123.4565,  inf,      -inf,
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 bits(12345);
+  for (int k = 0; k < 200000; ++k) {
+    const std::uint64_t b = bits();
+    double v;
+    std::memcpy(&v, &b, sizeof v);
+    values.push_back(v);
+  }
+  for (double v : values) {
+    std::ostringstream stream;
+    stream << v;
+    std::string text;
+    orvel::appendNumber(text, v);
+    ASSERT_EQ(text, stream.str()) << std::hexfloat << v;
+  }
+  for (int i : {0, 7, -12, 399, 2147483647, -2147483647 - 1}) {
+    std::string text;
+    orvel::appendNumber(text, i);
+    EXPECT_EQ(text, std::to_string(i));
+  }
 }
