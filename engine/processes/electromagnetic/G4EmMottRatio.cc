@@ -64,6 +64,42 @@ Waves MakeWaves(G4int z, G4double beta) {
   return w;
 }
 
+// P_l and P_l^1 at the angles of the ratios, x_j = 1 - 2 s_j^2, by the recurrence the sums take;
+// they depend on nothing else, so every element, speed and sign reads the same rows (made once,
+// grown as a slower particle needs more waves, under the lock of Ratios).
+struct Legendre {
+  std::vector<std::array<G4double, kPoints>> p, q;
+};
+const Legendre& LegendreRows(G4int n) {
+  static Legendre rows;
+  auto& p = rows.p;
+  auto& q = rows.q;
+  if (p.empty()) {
+    p.resize(2);
+    q.resize(2);
+    for (G4int j = 0; j < kPoints; ++j) {
+      const G4double sv = static_cast<G4double>(j + 1) / kPoints, s2 = sv * sv;
+      const G4double x = 1. - 2. * s2;
+      p[0][j] = 1.;
+      p[1][j] = x;
+      q[0][j] = 0.;
+      q[1][j] = std::sqrt(std::max(0., 1. - x * x));
+    }
+  }
+  for (G4int l = static_cast<G4int>(p.size()) - 1; l < n; ++l) {
+    const G4double c1 = 2. * l + 1., cl = l, cl1 = l + 1.;
+    std::array<G4double, kPoints> p2{}, q2{};
+    for (G4int j = 0; j < kPoints; ++j) {
+      const G4double x = p[1][j];
+      p2[j] = (c1 * x * p[l][j] - cl * p[l - 1][j]) / cl1;
+      q2[j] = (c1 * x * q[l][j] - cl1 * q[l - 1][j]) / cl;
+    }
+    p.push_back(p2);
+    q.push_back(q2);
+  }
+  return rows;
+}
+
 // R at s_j = j / kPoints for an electron (sign +1) or positron (-1) of speed beta, momentum pmc.
 void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, const Waves& waves,
                    G4double* out) {
@@ -105,34 +141,24 @@ void ComputeRatios(G4int z, G4double beta, G4double pmc, G4double sign, const Wa
   }
   const G4double y2 = (az / beta) * (az / beta);
   // the Legendre sums at all the angles at once, the angles innermost (they vectorise)
-  std::array<G4double, kPoints> x{}, p0{}, p1{}, q0{}, q1{}, fr{}, fi{}, gr{}, gi{};
+  const Legendre& rows = LegendreRows(n);
+  std::array<G4double, kPoints> fr{}, fi{}, gr{}, gi{};
   for (G4int j = 0; j < kPoints; ++j) {
-    const G4double sv = static_cast<G4double>(j + 1) / kPoints, s2 = sv * sv;
-    x[j] = 1. - 2. * s2;
-    p0[j] = 1.;  // P_l, P_l^1
-    p1[j] = x[j];
-    q0[j] = 0.;
-    q1[j] = std::sqrt(std::max(0., 1. - x[j] * x[j]));
-    fr[j] = a[0].real() + a[1].real() * p1[j];
-    fi[j] = a[0].imag() + a[1].imag() * p1[j];
-    gr[j] = b[1].real() * q1[j];
-    gi[j] = b[1].imag() * q1[j];
+    fr[j] = a[0].real() + a[1].real() * rows.p[1][j];
+    fi[j] = a[0].imag() + a[1].imag() * rows.p[1][j];
+    gr[j] = b[1].real() * rows.q[1][j];
+    gi[j] = b[1].imag() * rows.q[1][j];
   }
   for (G4int l = 1; l < n; ++l) {
     const G4double ar = a[l + 1].real(), ai = a[l + 1].imag();
     const G4double br = b[l + 1].real(), bi = b[l + 1].imag();
-    const G4double c1 = 2. * l + 1., cl = l, cl1 = l + 1.;
+    const std::array<G4double, kPoints>& p2 = rows.p[l + 1];
+    const std::array<G4double, kPoints>& q2 = rows.q[l + 1];
     for (G4int j = 0; j < kPoints; ++j) {
-      const G4double p2 = (c1 * x[j] * p1[j] - cl * p0[j]) / cl1;
-      const G4double q2 = (c1 * x[j] * q1[j] - cl1 * q0[j]) / cl;
-      fr[j] += ar * p2;
-      fi[j] += ai * p2;
-      gr[j] += br * q2;
-      gi[j] += bi * q2;
-      p0[j] = p1[j];
-      p1[j] = p2;
-      q0[j] = q1[j];
-      q1[j] = q2;
+      fr[j] += ar * p2[j];
+      fi[j] += ai * p2[j];
+      gr[j] += br * q2[j];
+      gi[j] += bi * q2[j];
     }
   }
   for (G4int j = 0; j < kPoints; ++j) {
