@@ -33,24 +33,41 @@ CLHEP::HepLorentzVector OnShell(const CLHEP::Hep3Vector& p, G4double m) {
 
 }  // namespace
 
+const G4NucleonCascade::Nucleus& G4NucleonCascade::TargetNucleus(G4int Z, G4int A) const {
+  Nucleus& n = fNucleus;
+  if (n.Z == Z && n.A == A) return n;
+  const G4double mp = fMasses.proton, mn = fMasses.neutron;
+  const G4double hbarc = CLHEP::hbarc / CLHEP::fermi;  // [MeV fm]
+  n.radius = kRadiusParameter * G4NuclearMassTable::CubeRoot(A);
+  n.density = A / (4. / 3. * CLHEP::pi * n.radius * n.radius * n.radius);
+  const G4int N = A - Z;
+  n.pFp = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * n.density * Z / A);
+  n.pFn = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * n.density * N / A);
+  const G4double targetMass = fMasses.Mass(Z, A);
+  const G4double sp = Z >= 1 ? fMasses.Mass(Z - 1, A - 1) + mp - targetMass : 0.;
+  const G4double sn = N >= 1 ? fMasses.Mass(Z, A - 1) + mn - targetMass : 0.;
+  n.eFp = std::sqrt(n.pFp * n.pFp + mp * mp);
+  n.eFn = std::sqrt(n.pFn * n.pFn + mn * mn);
+  n.wellP = Kinetic({0., 0., n.pFp}, mp) + std::max(sp, 0.);
+  n.wellN = Kinetic({0., 0., n.pFn}, mn) + std::max(sn, 0.);
+  n.Z = Z;
+  n.A = A;
+  return n;
+}
+
 G4bool G4NucleonCascade::RunCascade(G4bool projectileIsProton, G4double ekin, G4int Z, G4int A,
                                     CLHEP::HepRandomEngine& engine,
                                     G4HadronicFinalState& fs) const {
   const G4double mp = fMasses.proton, mn = fMasses.neutron;
-  const G4double hbarc = CLHEP::hbarc / CLHEP::fermi;  // [MeV fm]
   const G4double fm2 = CLHEP::fermi * CLHEP::fermi;
-  const G4double radius = kRadiusParameter * G4NuclearMassTable::CubeRoot(A);
-  const G4double density = A / (4. / 3. * CLHEP::pi * radius * radius * radius);  // [fm^-3]
+  const Nucleus& nucleus = TargetNucleus(Z, A);
+  const G4double radius = nucleus.radius;
+  const G4double density = nucleus.density;  // [fm^-3]
   const G4int N = A - Z;
-  const G4double pFp = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * density * Z / A);
-  const G4double pFn = hbarc * std::cbrt(3. * CLHEP::pi * CLHEP::pi * density * N / A);
-  const G4double targetMass = fMasses.Mass(Z, A);
-  const G4double sp = Z >= 1 ? fMasses.Mass(Z - 1, A - 1) + mp - targetMass : 0.;
-  const G4double sn = N >= 1 ? fMasses.Mass(Z, A - 1) + mn - targetMass : 0.;
+  const G4double pFp = nucleus.pFp, pFn = nucleus.pFn;
   // total energies at the Fermi momenta
-  const G4double eFp = std::sqrt(pFp * pFp + mp * mp), eFn = std::sqrt(pFn * pFn + mn * mn);
-  const G4double wellP = Kinetic({0., 0., pFp}, mp) + std::max(sp, 0.);
-  const G4double wellN = Kinetic({0., 0., pFn}, mn) + std::max(sn, 0.);
+  const G4double eFp = nucleus.eFp, eFn = nucleus.eFn;
+  const G4double wellP = nucleus.wellP, wellN = nucleus.wellN;
 
   const G4double mProj = projectileIsProton ? mp : mn;
   const G4double wellProj = projectileIsProton ? wellP : wellN;

@@ -42,6 +42,19 @@ class G4NucleonCascade {
   G4bool RunCascade(G4bool projectileIsProton, G4double ekin, G4int Z, G4int A,
                     CLHEP::HepRandomEngine& engine, G4HadronicFinalState& fs) const;
 
+  // What a cascade needs of its target nucleus alone, kept for the next cascade in it (a
+  // reaction's attempts, and the next reaction in the same material, ask for the same nucleus).
+  struct Nucleus {
+    G4int Z = -1, A = -1;
+    G4double radius = 0.;            // [fm]
+    G4double density = 0.;           // [fm^-3] nucleons
+    G4double pFp = 0., pFn = 0.;     // [MeV] Fermi momenta of the protons and the neutrons
+    G4double eFp = 0., eFn = 0.;     // [MeV] total energies at them
+    G4double wellP = 0., wellN = 0.; // [MeV] well depths: Fermi kinetic plus separation energy
+  };
+  const Nucleus& TargetNucleus(G4int Z, G4int A) const;
+
   const G4NuclearMassTable& fMasses;
   G4Evaporation fEvap;
+  mutable Nucleus fNucleus;  // of the nucleus asked last
 };
