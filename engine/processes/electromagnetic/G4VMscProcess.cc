@@ -223,9 +223,14 @@ const AzimuthTable kAzimuth;
 }
 
 // 1 - e^-x for x >= 0: below 2^-10 from its series to x^5 (the next term is below 2e-18 of it:
-// every hadron step), else in full
+// most hadron steps), else in full
 inline G4double OneMinusExpOfMinusShort(G4double x) {
   if (x <= 0x1p-10) return x * (1. - x * (0.5 - x * (1. / 6. - x * (1. / 24. - x * (1. / 120.)))));
+  // to x^8 below 2^-5 (the next term below 3e-18 of it)
+  if (x <= 0x1p-5) {
+    return x * (1. - x * (0.5 - x * (1. / 6. - x * (1. / 24. - x * (1. / 120. - x * (1. / 720. -
+           x * (1. / 5040. - x * (1. / 40320.))))))));
+  }
   return G4OneMinusExpOfMinus(x);
 }
 
@@ -398,6 +403,7 @@ void G4VMscProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) {
   fLogEmin = std::log(kEmin);
   fInvDLog = kBinsPerDecade / std::log(10.);
   fEnergy.resize(n);
+  fLastNode = n - 2;
   // the energy-loss tables' nodes to the last bit: the loss models asked at them here and there
   // answer once (G4EmStopping and G4EmBrem keep what they computed)
   for (G4int i = 0; i < n; ++i) fEnergy[i] = kEmin * std::pow(10., G4double(i) / kBinsPerDecade);
@@ -659,8 +665,10 @@ G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
   const G4double logE = energy > kEmin ? G4LogKineticEnergy(energy) : fLogEmin;
   const G4double x = (logE - fLogEmin) * fInvDLog;
   Loc l;
-  l.i = std::min(static_cast<std::size_t>(std::max(0., x)), fEnergy.size() - 2);
-  l.f = std::min(1., x - static_cast<G4double>(l.i));
+  // (x lies below 2^31 here: the conversions by int)
+  const G4int i = std::min(static_cast<G4int>(std::max(0., x)), fLastNode);
+  l.i = static_cast<std::size_t>(i);
+  l.f = std::min(1., x - static_cast<G4double>(i));
   return l;
 }
 

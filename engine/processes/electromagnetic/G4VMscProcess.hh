@@ -210,6 +210,7 @@ class G4VMscProcess : public G4VContinuousDiscreteProcess {
   G4double fLogEmin = 0.;
   G4double fInvDLog = 0.;
   std::vector<G4double> fEnergy;
+  G4int fLastNode = 0;          // the last node a place starts from: fEnergy.size() - 2
   G4SharedTables<std::vector<Table>> fTables;  // by material index
 
   // state of the current step
