@@ -160,6 +160,15 @@ const G4VEmChargedLossProcess::CoupleTable* G4VEmChargedLossProcess::Table(
   return table;
 }
 
+G4bool G4VEmChargedLossProcess::LastGridPlace(G4double e, std::size_t& i, G4double& f)
+{
+  const GridPoint& last = gLastPoint;
+  if (e != last.energy) return false;
+  i = last.bin;
+  f = last.fraction;
+  return true;
+}
+
 void G4VEmChargedLossProcess::Locate(G4double e, std::size_t& i, G4double& f)
 {
   GridPoint& last = gLastPoint;

@@ -53,6 +53,9 @@ class G4VEmChargedLossProcess : public G4VContinuousDiscreteProcess {
   static constexpr G4double kTableLowEnergy = 1.e-3;   // [MeV]
   static constexpr G4double kTableHighEnergy = 1.e8;   // [MeV]
   static constexpr G4int kBinsPerDecade = 20;
+  // Bin and fraction on the common grid of the energy last located on it (the step's, at which
+  // the loss processes were asked), for another process on the same grid: false unless e is it.
+  static G4bool LastGridPlace(G4double e, std::size_t& i, G4double& f);
 
   void SetStepFunction(G4double dRoverRange, G4double finalRange);
 

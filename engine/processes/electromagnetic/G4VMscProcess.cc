@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "G4EmChargedLoss.hh"
+#include "G4VEmChargedLossProcess.hh"
 #include "G4EmMottRatio.hh"
 #include "G4EmLossMaterial.hh"
 #include "G4Element.hh"
@@ -659,12 +660,20 @@ const G4VMscProcess::Table* G4VMscProcess::Find(const G4Material* m) const {
 }
 
 G4VMscProcess::Loc G4VMscProcess::Locate(G4double energy) const {
+  // the place the loss processes found at this energy in this step: their grid and the same
+  // arithmetic on it (the log of the energy less that of the low end, times the nodes per unit
+  // of log), an energy inside the grid only
+  static_assert(kTableLowEnergy == G4VEmChargedLossProcess::kTableLowEnergy &&
+                    kTableHighEnergy == G4VEmChargedLossProcess::kTableHighEnergy &&
+                    kBinsPerDecade == G4VEmChargedLossProcess::kBinsPerDecade,
+                "msc and the loss processes share one energy grid");
+  Loc l;
+  if (G4VEmChargedLossProcess::LastGridPlace(energy, l.i, l.f)) return l;
   // the log shared with the other tables asked at this energy in the step
   // the comparison that sends low energies to the first point also lets no NaN or infinity by
   if (!(energy < kEmax)) G4RequireFinite(energy, "G4VMscProcess", "kinetic energy [MeV]");
   const G4double logE = energy > kEmin ? G4LogKineticEnergy(energy) : fLogEmin;
   const G4double x = (logE - fLogEmin) * fInvDLog;
-  Loc l;
   // (x lies below 2^31 here: the conversions by int)
   const G4int i = std::min(static_cast<G4int>(std::max(0., x)), fLastNode);
   l.i = static_cast<std::size_t>(i);
