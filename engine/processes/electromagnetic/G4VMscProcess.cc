@@ -140,10 +140,14 @@ constexpr G4double kGaussMaxK[] = {0.1, 0.6, 1.3, 2.3, 3.2};
 constexpr G4double kCubicDepthMaxK = 3.;
 
 // Near a boundary, an e-/e+ step beyond the safety is at most this fraction of the range, and of
-// lambda1 (K small, so the mean depth is right); a hinge there is at most kMaxKNearBoundary lambda1.
+// lambda1 (K small, so the mean depth is right); a hinge there is at most kMaxKNearBoundary lambda1,
+// or, more than kDeepRangeShare of the range from the boundary, kHingeRangeShare of the range
+// where that is longer.
 constexpr G4double kFacRange = 0.04;
 constexpr G4double kFacLambda = 0.03;
 constexpr G4double kMaxKNearBoundary = 0.5;
+constexpr G4double kDeepRangeShare = 0.5;
+constexpr G4double kHingeRangeShare = 0.1;
 
 // cos and sin of 2 pi u for u in [0, 1]: the nearest of 128 points of the circle from a table,
 // turned by the rest delta (|delta| <= pi / 128) with its Taylor series to delta^7 (sine) and
@@ -863,8 +867,15 @@ namespace {
     const G4double lambda1 = fLambda1;
     const G4double tShort = std::max(std::min(kFacLambda * lambda1, kFacRange * fRange), 1. * nm);
     // hinges there stay below half a transport length: the depth of a long hinge is less tied
-    // to the angle, and the first few lambda1 below the surface set the transmission
-    const G4double tlimit = std::max(tShort, std::min(safety, kMaxKNearBoundary * lambda1));
+    // to the angle, and the first few lambda1 below the surface set the transmission. Farther
+    // than half its range from any boundary, an electron whose range is many lambda1 (a slow
+    // one in a heavy element) gets back to it only by diffusing: a tenth of the range will do
+    // there, where half a lambda1 would cost it dozens of steps.
+    G4double hingeMax = kMaxKNearBoundary * lambda1;
+    if (safety > kDeepRangeShare * fRange) {
+      hingeMax = std::max(hingeMax, kHingeRangeShare * fRange);
+    }
+    const G4double tlimit = std::max(tShort, std::min(safety, hingeMax));
     if (tlimit < fTrueLength) {
       fTrueLength = tlimit;
       *selection = CandidateForSelection;

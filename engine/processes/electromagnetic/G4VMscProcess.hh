@@ -17,10 +17,11 @@
 // beyond. A step that fits inside the safety is a random hinge (straight for tau t, then along
 // the new direction; <tau> set so that its <z> is that depth), which ties the depth reached to
 // the angle. Near a boundary an e-/e+ step is either such a hinge (at most half a transport
-// length) or short, a few percent of lambda1 and of the range: the first step after entering a
-// volume has no safety, and the mean path-length correction with a lateral displacement of a
-// fixed fraction of sqrt(t^2 - z^2) (along the deflection, never beyond the safety) is right
-// only while K is small.
+// length; deeper than half the range, a tenth of the range if that is longer) or short, a few
+// percent of lambda1 and of the range: the first step after entering a volume has no safety,
+// and the mean path-length correction with a lateral displacement of a fixed fraction of
+// sqrt(t^2 - z^2) (along the deflection, never beyond the safety) is right only while K is
+// small.
 // For electrons and positrons the hard collisions follow the screened Rutherford cross section
 // times the Mott ratio R of a point nucleus (exact Dirac partial waves), and lambda1 carries it;
 // the soft part keeps R = 1. Simplified: R at the energy node below (not interpolated in energy
