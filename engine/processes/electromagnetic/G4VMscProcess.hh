@@ -25,7 +25,8 @@
 // For electrons and positrons the hard collisions follow the screened Rutherford cross section
 // times the Mott ratio R of a point nucleus (exact Dirac partial waves), and lambda1 carries it;
 // the soft part keeps R = 1. Simplified: R at the energy node below (not interpolated in energy
-// while sampling), and no nuclear form factor (only a sharp cut at hbar / R_N).
+// while sampling), and no nuclear form factor (only a sharp cut at hbar / R_N, or for heavy
+// particles of eta = z Z alpha / beta above about 1 at the classical orbit's closest approach R_N).
 //
 // The step passed to transportation is geometric; AlongStepDoIt turns the geometric length
 // actually travelled back into the true path length (ProposeTrueStepLength).
