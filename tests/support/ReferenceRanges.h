@@ -26,6 +26,15 @@ inline double PstarProjectedRange(const std::string& symbol, double e) {
   return -1.;
 }
 
+// PSTAR detour factor (projected range / CSDA range) of a proton of kinetic energy e [MeV] in an
+// element (symbol); below 0 when the table has no such row.
+inline double PstarDetour(const std::string& symbol, double e) {
+  for (const auto& row : ReadSharedTable("reference/pstar.tsv")) {
+    if (row[0] == symbol && std::abs(std::stod(row[3]) - e) < 1e-6 * e) return std::stod(row[9]);
+  }
+  return -1.;
+}
+
 // Tabata, Andreo and Shinoda, NIM B 119 (1996) 463: extrapolated range r_ex = f_d r_0 [g/cm2] of
 // an electron of kinetic energy t [MeV] in an element of atomic number z, molar mass a [g/mol]
 // and mean excitation energy i [MeV], with the coefficients of the reference file.

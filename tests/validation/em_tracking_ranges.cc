@@ -75,6 +75,31 @@ TEST(EmTrackingRanges, ProtonDistal80MatchesPstarProjectedRange) {
   }
 }
 
+// How far multiple scattering shortens the proton's penetration: mean stopping depth over mean
+// path against PSTAR's projected over CSDA range (ICRU Report 49 computed it from the transport
+// cross section of Coulomb scattering, as the engine does). 4000 primaries with the EM physics
+// alone: a statistical error below 0.05%. Tolerance 0.4%: the spread of transport theories in
+// the detour is a few tenths of a percent, and Pb's at 50 MeV, the largest correction here, read
+// +0.75% while the nuclear-size limit of the large angles ignored the classical orbits of protons
+// in lead.
+TEST(EmTrackingRanges, ProtonDetourMatchesPstar) {
+  const struct {
+    const char* material;
+    const char* symbol;
+    G4double energy;  // [MeV]
+  } cases[] = {{"G4_Al", "Al", 50.}, {"G4_Cu", "Cu", 50.}, {"G4_Pb", "Pb", 20.},
+               {"G4_Pb", "Pb", 50.}, {"G4_Pb", "Pb", 200.}};
+  for (const auto& c : cases) {
+    const G4double reference = orvel_test::PstarDetour(c.symbol, c.energy);
+    ASSERT_GT(reference, 0.) << c.symbol << " " << c.energy;
+    const G4double detour = em_tracking::DetourFactor("proton", c.energy, c.material, 4000);
+    ASSERT_GT(detour, 0.) << c.material << " " << c.energy << " MeV: the job failed";
+    std::printf("proton %5.0f MeV %s: detour %.4f, PSTAR %.4f (%+.2f%%)\n", c.energy, c.material,
+                detour, reference, 100. * (detour / reference - 1.));
+    EXPECT_NEAR(detour / reference, 1., 0.004) << c.material << " " << c.energy << " MeV";
+  }
+}
+
 // Electron practical ranges as Tabata's measurements took them: the number-transmission curve of
 // the primaries through slabs of increasing thickness, extrapolated along its tangent at the
 // point of steepest descent (of a cubic fitted to the curve between 10% and 90%). 25 slabs of

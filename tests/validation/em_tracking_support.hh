@@ -209,6 +209,55 @@ inline Result Run(const Job& job) {
   return r;
 }
 
+// Depth where each primary stops and the path it took in the target, summed over the primaries
+// that come to rest (a primary that leaves the world is not counted).
+class StoppingPoints : public G4UserSteppingAction {
+ public:
+  void UserSteppingAction(const G4Step* step) override {
+    const G4Track* track = step->GetTrack();
+    if (track->GetParentID() != 0) return;
+    const G4VPhysicalVolume* where = step->GetPreStepPoint()->GetPhysicalVolume();
+    if (where != nullptr && where->GetName() == "Target") fPath += step->GetStepLength();
+    if (track->GetTrackStatus() == fStopAndKill &&
+        step->GetPostStepPoint()->GetStepStatus() != fWorldBoundary) {
+      depth += step->GetPostStepPoint()->GetPosition().x();
+      path += fPath;
+      stopped += 1.;
+    }
+    if (track->GetTrackStatus() != fAlive) fPath = 0.;
+  }
+  G4double depth = 0., path = 0., stopped = 0.;  // [mm, mm, primaries]
+
+ private:
+  G4double fPath = 0.;  // of the current primary [mm]
+};
+
+// Mean stopping depth over mean path [mm / mm] of `primaries` particles of `energy` [MeV] in the
+// half-space of `material` with the EM physics alone (so that every primary comes to rest), in a
+// child process; below 0 when the child failed or none stopped.
+inline G4double DetourFactor(const char* particle, G4double energy, const char* material,
+                             G4int primaries) {
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
+    auto* rm = new G4RunManager;
+    rm->SetVerboseLevel(0);
+    rm->SetUserInitialization(new HalfSpace(material));
+    rm->SetUserInitialization(new EmOnlyList);
+    const Job job{particle, energy, material, primaries, true, 1., 1};
+    rm->SetUserAction(new Beam(job));
+    auto* points = new StoppingPoints;
+    rm->SetUserAction(points);
+    rm->Initialize();
+    rm->BeamOn(primaries);
+    const G4double ratio = points->stopped > 0. ? points->depth / points->path : -1.;
+    bytes.assign(reinterpret_cast<const char*>(&ratio), sizeof ratio);
+    return 0;
+  });
+  if (!child.ok || child.bytes.size() != sizeof(G4double)) return -1.;
+  G4double ratio = 0.;
+  std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(&ratio));
+  return ratio;
+}
+
 // Counts the primaries that reach the back face x = thickness of a slab (and stops them there).
 class BackFaceCounter : public G4UserSteppingAction {
  public:
