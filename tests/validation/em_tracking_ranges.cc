@@ -43,8 +43,8 @@ const Target kTargets[] = {{"G4_Al", "Al", 13., 26.98, 166.},
 //
 // Known deviations, each held to a secondary bound (printed as misses; remove a row once inside
 // 1%). None at present: with the per-shell stopping model Cu and Pb are within 1% (at the last
-// revision, over five seeds: Al -0.1%, Cu -0.2 to -0.1%, Pb +0.5% at 200 MeV to +0.9% at 50 MeV,
-// where the lead stopping power runs 0.5% under PSTAR between 2 and 10 MeV).
+// revision: Al -0.1%, Cu -0.3 to 0%, Pb +0.3% at 200 MeV to +0.7% at 50 MeV, where the CSDA range
+// is 0.44% long: the lead stopping power runs up to 0.6% under PSTAR between 10 and 40 MeV).
 struct ProtonKnownDeviation {
   const char* material;
   G4double bound;  // largest |R80 / PSTAR - 1| accepted for now, every energy
