@@ -12,6 +12,7 @@
 #include "G4ProcessManager.hh"
 #include "G4ProductionCutsTable.hh"
 #include "G4Step.hh"
+#include "G4TableEnergyTop.hh"
 #include "G4Track.hh"
 #include "Randomize.hh"
 
@@ -85,11 +86,15 @@ const G4HadronGeneralProcess::MaterialTable* G4HadronGeneralProcess::FindTable(
     const G4Material* material) {
   const std::size_t index = material->GetIndex();
   auto built = [&]() {
-    return index < fTables->byIndex.size() && fTables->materials[index] == material;
+    return index < fTables->byIndex.size() && fTables->materials[index] == material &&
+           fTables->byIndex[index].top >= G4TableEnergyTop::Get();
   };
-  // a table once built is kept (a worker may be reading it); a worker's copy builds none
+  // a table once built is kept (a worker may be reading it) until a run reaches above its
+  // top; a worker's copy builds none
   if (!built() && !fTables.IsCopy()) BuildTable(material);
-  return built() ? &fTables->byIndex[index] : nullptr;
+  return index < fTables->byIndex.size() && fTables->materials[index] == material
+             ? &fTables->byIndex[index]
+             : nullptr;
 }
 
 void G4HadronGeneralProcess::BuildTable(const G4Material* material) {
@@ -107,6 +112,7 @@ void G4HadronGeneralProcess::BuildTable(const G4Material* material) {
     t.materials.resize(index + 1, nullptr);
   }
   MaterialTable& table = t.byIndex[index];
+  table.top = G4TableEnergyTop::Get();
   // a channel this process does not have keeps zeros: the look-ups run over kMaxChannels
   for (auto& v : table.sigma) v.assign(static_cast<std::size_t>(n), 0.);
   for (auto& v : table.logSigma) v.assign(static_cast<std::size_t>(n), 0.);
@@ -127,6 +133,13 @@ void G4HadronGeneralProcess::BuildTable(const G4Material* material) {
   // the interpolations' differences, checked across each interval
   table.bySum.assign(static_cast<std::size_t>(n - 1), 0);
   for (G4int i = 0; i + 1 < n; ++i) {
+    // where no table moves across the interval (the nodes held above the run's top, a channel
+    // closed on both ends) every fraction gives the same values: one check decides
+    G4bool flat = table.sigma[0][i] == table.sigma[0][i + 1];
+    for (G4int k = 0; k < fNumChannels; ++k) {
+      flat = flat && table.sigma[k + 1][i] == table.sigma[k + 1][i + 1] &&
+             table.share[k][i] == table.share[k][i + 1];
+    }
     for (G4double f : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}) {
       G4double channel[kMaxChannels], channels = 0.;
       for (G4int k = 0; k < fNumChannels; ++k) {
@@ -142,6 +155,7 @@ void G4HadronGeneralProcess::BuildTable(const G4Material* material) {
         holds = holds && std::abs(sum * share - channel[k]) <= kSumTolerance * channel[k];
       }
       if (!holds) table.bySum[i] = 1;
+      if (flat) break;
     }
   }
   t.materials[index] = material;

@@ -83,6 +83,7 @@ class G4HadronGeneralProcess : public G4VDiscreteProcess {
     // interpolations by more than kSumTolerance (thresholds, kinks of one channel): there the
     // look-up adds up the channels and the pick weighs them.
     std::vector<char> bySum;
+    G4double top = 0.;  // [MeV] the channels' tables it was made from are exact up to here
   };
   struct Tables {
     std::vector<MaterialTable> byIndex;             // by material index

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "G4Alpha.hh"
 #include "G4Deuteron.hh"
@@ -19,6 +20,7 @@
 #include "G4ProductionCutsTable.hh"
 #include "G4Proton.hh"
 #include "G4SystemOfUnits.hh"
+#include "G4TableEnergyTop.hh"
 #include "G4Track.hh"
 #include "G4Triton.hh"
 #include "Randomize.hh"
@@ -33,8 +35,18 @@ G4int TableSize() {
                                         kBinsPerDecade)) + 1;
 }
 
+// The grid's energies, made once for every table of every process (a pow per node and table
+// was most of a table's cost after the cross sections themselves).
 G4double GridEnergy(G4int i) {
-  return G4HadronicProcess::kTableMin * std::pow(10., static_cast<G4double>(i) / kBinsPerDecade);
+  static const std::vector<G4double> energies = [] {
+    std::vector<G4double> e(static_cast<std::size_t>(TableSize()));
+    for (std::size_t j = 0; j < e.size(); ++j) {
+      e[j] = G4HadronicProcess::kTableMin *
+             std::pow(10., static_cast<G4double>(j) / kBinsPerDecade);
+    }
+    return e;
+  }();
+  return energies[static_cast<std::size_t>(i)];
 }
 
 
@@ -56,6 +68,7 @@ void G4HadronicProcess::SetParticle(const G4ParticleDefinition* particle) {
     t.logSigma.clear();
     t.elementShares.clear();
     t.materials.clear();
+    t.tops.clear();
     fLast = Last();
   }
   fParticle = particle;
@@ -87,14 +100,16 @@ void G4HadronicProcess::BuildPhysicsTable(const G4ParticleDefinition& particle) 
 
 void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
   // a worker's copy reads the master's tables and builds none
-  if (material == nullptr || HasTable(material) || fTables.IsCopy()) return;
+  if (material == nullptr || fTables.IsCopy()) return;
   const std::size_t index = material->GetIndex();
+  if (HasTable(material) && fTables->tops[index] >= G4TableEnergyTop::Get()) return;
   Tables& t = fTables.Build();
   if (t.sigma.size() <= index) {
     t.sigma.resize(index + 1);
     t.logSigma.resize(index + 1);
     t.elementShares.resize(index + 1);
     t.materials.resize(index + 1, nullptr);
+    t.tops.resize(index + 1, 0.);
   }
   const G4int n = TableSize();
   std::vector<G4double>& table = t.sigma[index];
@@ -107,7 +122,20 @@ void G4HadronicProcess::FindOrBuildTable(const G4Material* material) {
   std::vector<G4double>& shares = t.elementShares[index];
   shares.assign(elements > 1 ? n * elements : 0, 0.);
   const G4double* atoms = material->GetVecNbOfAtomsPerVolume();
+  // exact up to the run's top; the nodes above hold the last one computed
+  t.tops[index] = G4TableEnergyTop::Get();
+  const G4int exact = static_cast<G4int>(
+      G4TableEnergyTop::Nodes(static_cast<std::size_t>(n), [](std::size_t i) {
+        return GridEnergy(static_cast<G4int>(i));
+      }));
   for (G4int i = 0; i < n; ++i) {
+    if (i >= exact) {
+      table[i] = table[i - 1];
+      logTable[i] = logTable[i - 1];
+      for (std::size_t k = 0; k < elements && elements > 1; ++k)
+        shares[i * elements + k] = shares[(i - 1) * elements + k];
+      continue;
+    }
     if (elements > 1) {
       G4double sum = 0.;
       for (std::size_t k = 0; k < elements; ++k) {
@@ -142,7 +170,7 @@ G4bool G4HadronicProcess::HasTable(const G4Material* material) const {
 G4HadronicProcess::TableView G4HadronicProcess::GetTable(const G4Material* material) {
   TableView view;
   if (material == nullptr) return view;
-  if (!HasTable(material)) FindOrBuildTable(material);
+  FindOrBuildTable(material);  // (nothing when it holds the run's top)
   if (!HasTable(material)) return view;
   const std::size_t index = material->GetIndex();
   view.sigma = fTables->sigma[index].data();

@@ -102,6 +102,7 @@ class G4HadronicProcess : public G4VDiscreteProcess {
     // compounds: each element's part of sigma [1/mm], element by element at each grid point
     std::vector<std::vector<G4double>> elementShares;
     std::vector<const G4Material*> materials;     // the material each table was built for
+    std::vector<G4double> tops;                   // [MeV] each table is exact up to here
   };
   G4bool HasTable(const G4Material* material) const;
   // The table answer for the material asked last, in line; anything else goes to

@@ -207,15 +207,25 @@ TEST(TablesForPrimaries, TablesExactUpToTheRunsEnergyGiveTheSameRunAsTheWholeSpa
     EXPECT_EQ(capped, whole + top.str());
   }
 
-  // a first run of 1 MeV, then one of 10 MeV in the same process: built again, the same run
-  const std::string later = InChild([] {
-    RunWith({G4Electron::Definition()}, G4Electron::Definition(), 1. * MeV, 5, 1. * MeV);
-    return RunWith({G4Electron::Definition()}, G4Electron::Definition(), 10. * MeV, 20,
-                   10. * MeV);
-  });
-  const std::string fresh =
-      InChild([] { return RunWith({}, G4Electron::Definition(), 10. * MeV, 20); });
-  EXPECT_EQ(later, fresh);
+  // a first run of low energy, then a higher one in the same process: built again, the same
+  // run (for neutrons the hadronic tables too: every step's interaction length above the first
+  // top, and the channel it picks, would read values held from below it)
+  struct Later {
+    G4ParticleDefinition* particle;
+    double first, second;
+    int count;
+  };
+  const Later laters[] = {{G4Electron::Definition(), 1. * MeV, 10. * MeV, 20},
+                          {G4Neutron::Definition(), 1. * MeV, 150. * MeV, 40}};
+  for (const Later& c : laters) {
+    SCOPED_TRACE(c.particle->GetParticleName());
+    const std::string later = InChild([&c] {
+      RunWith({c.particle}, c.particle, c.first, 5, c.first);
+      return RunWith({c.particle}, c.particle, c.second, c.count, c.second);
+    });
+    const std::string fresh = InChild([&c] { return RunWith({}, c.particle, c.second, c.count); });
+    EXPECT_EQ(later, fresh);
+  }
 
   // a primary above the energy named is refused before it is tracked
   const std::string refused = InChild([] {
