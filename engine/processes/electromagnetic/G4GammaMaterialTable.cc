@@ -51,10 +51,10 @@ void G4GammaMaterialTable::Build(const G4Material* material, PerAtomFunction per
   while (zeros < nPoints && fTotal[zeros] == 0.) ++zeros;
   fZeroBelow = zeros >= 2 ? std::exp(fLogEmin + dlog * static_cast<G4double>(zeros - 2)) : 0.;
   fLogTotal.resize(nPoints);
-  fInvTotal.resize(nPoints);
+  fMfpNodes.resize(nPoints);
   for (std::size_t j = 0; j < nPoints; ++j) {
     fLogTotal[j] = fTotal[j] > 0. ? std::log(fTotal[j]) : 0.;
-    fInvTotal[j] = fTotal[j] > 0. ? 1. / fTotal[j] : 0.;
+    fMfpNodes[j] = {fTotal[j] > 0. ? 1. / fTotal[j] : 0., fLogTotal[j]};
   }
 }
 

@@ -51,10 +51,12 @@ class G4GammaMaterialTable {
     std::size_t i;
     G4double f;
     if (!Locate(energy, i, f)) return DBL_MAX;
-    const G4double a = fTotal[i], b = fTotal[i + 1];
-    if (a > 0. && b > 0.) {
-      return fInvTotal[i] * ExpOfSmallShallow(f * (fLogTotal[i] - fLogTotal[i + 1]));
+    // the inverse is positive where the value is: the common case reads one pair of nodes
+    const MfpNode* n = &fMfpNodes[i];
+    if (n[0].inv > 0. && n[1].inv > 0.) {
+      return n[0].inv * ExpOfSmallShallow(f * (n[0].log - n[1].log));
     }
+    const G4double a = fTotal[i], b = fTotal[i + 1];
     const G4double sigma = a + f * (b - a);
     return sigma > 0. ? 1. / sigma : DBL_MAX;
   }
@@ -108,7 +110,11 @@ class G4GammaMaterialTable {
   G4double fZeroBelow = 0.;    // [MeV] below it both ends of every interval are zero
   std::vector<G4double> fTotal;                 // [1/mm] per grid point
   std::vector<G4double> fLogTotal;              // ln fTotal where positive, else 0
-  std::vector<G4double> fInvTotal;              // 1 / fTotal [mm] where positive, else 0
+  struct MfpNode {
+    G4double inv;  // 1 / fTotal [mm] where positive, else 0
+    G4double log;  // fLogTotal
+  };
+  std::vector<MfpNode> fMfpNodes;               // what the mean free path reads, node by node
   std::vector<std::vector<G4double>> fPartial;  // [element][point] [1/mm], only if > 1 element
   std::vector<const G4Element*> fElements;
 };
