@@ -80,10 +80,12 @@ class RayleighAngularTable {
 
 // A unit vector at polar cosine cosTheta and azimuth phi about the axis dir.
 G4ThreeVector RotateToAxis(const G4ThreeVector& dir, G4double cosTheta, G4double phi);
-// The same from the azimuth's cosine and sine. In line (with the next): every photon
-// interaction and every secondary of the loss processes comes through.
-inline G4ThreeVector RotateToAxisCosSin(const G4ThreeVector& dir, G4double cosTheta,
-                                        G4double cosPhi, G4double sinPhi)
+// The same from the azimuth's cosine and sine. In line always (with the next; the compiler kept
+// a call in the photon final states): every photon interaction and every secondary of the loss
+// processes comes through.
+[[gnu::always_inline]] inline G4ThreeVector RotateToAxisCosSin(const G4ThreeVector& dir,
+                                                               G4double cosTheta, G4double cosPhi,
+                                                               G4double sinPhi)
 {
   const G4double sinTheta = std::sqrt(std::max(0., (1. - cosTheta) * (1. + cosTheta)));
   const G4double a = sinTheta * cosPhi;
@@ -102,8 +104,8 @@ inline G4ThreeVector RotateToAxisCosSin(const G4ThreeVector& dir, G4double cosTh
   return uz >= 0. ? G4ThreeVector(a, b, cosTheta) : G4ThreeVector(-a, b, -cosTheta);
 }
 // The same with the azimuth as a fraction of a turn (a uniform draw): no library cos/sin.
-inline G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir, G4double cosTheta,
-                                       G4double turns)
+[[gnu::always_inline]] inline G4ThreeVector RotateToAxisTurns(const G4ThreeVector& dir,
+                                                              G4double cosTheta, G4double turns)
 {
   G4double cosPhi, sinPhi;
   G4CosSinTwoPi(turns, cosPhi, sinPhi);
