@@ -143,7 +143,9 @@ constexpr G4double kCubicDepthMaxK = 3.;
 // lambda1 (K small, so the mean depth is right); a hinge there is at most kMaxKNearBoundary lambda1,
 // or, more than kDeepRangeShare of the range from the boundary, kHingeRangeShare of the range
 // where that is longer.
-constexpr G4double kFacRange = 0.04;
+// (Where lambda1 exceeds the range, a fast electron in a light element, the range's share sets
+// that step: at 8% still a small part of the range, with K under 0.03 by the lambda1 bound.)
+constexpr G4double kFacRange = 0.08;
 constexpr G4double kFacLambda = 0.03;
 constexpr G4double kMaxKNearBoundary = 0.5;
 constexpr G4double kDeepRangeShare = 0.5;
