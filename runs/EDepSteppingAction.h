@@ -4,6 +4,9 @@
 
 #include "G4UserSteppingAction.hh"
 
+class G4MaterialCutsCouple;
+class G4ProcessManager;
+class G4VEmChargedLossProcess;
 class ScoringData;
 
 class EDepSteppingAction : public G4UserSteppingAction {
@@ -14,5 +17,15 @@ class EDepSteppingAction : public G4UserSteppingAction {
   void UserSteppingAction(const G4Step* step) override;
 
  private:
+  // The process carrying the continuous loss of the particles of a process manager (null:
+  // none), the last one asked for kept: a run's charged steps are mostly of one or two kinds.
+  const G4VEmChargedLossProcess* lossProcess(const G4ProcessManager* manager,
+                                             const G4MaterialCutsCouple* couple);
+
   ScoringData* scoringData;
+  struct Known {
+    const G4ProcessManager* manager = nullptr;
+    const G4VEmChargedLossProcess* process = nullptr;
+  };
+  Known known[2];
 };

@@ -55,6 +55,14 @@ class ScoringData {
   void addDeposit(double preDepth, double depth, double energy);
   // A deposit at one point.
   void addDeposit(double depth, double energy) { addDeposit(depth, depth, energy); }
+  // Into how many parts a step from preDepth to depth is worth cutting: on an axis 1 when its
+  // ends lie in one bin, else about the number of bins it crosses, at most cap (>= 1); without
+  // one cap for any step of some length.
+  int depositParts(double preDepth, double depth, int cap) const;
+  // One deposit laid out along its step in n equal parts: part i holds energy times
+  // (cumulative[i + 1] - cumulative[i]), cumulative as lossProfile gives it (n + 1 values from 0
+  // to 1, not falling).
+  void addDeposit(double preDepth, double depth, double energy, const double* cumulative, int n);
   // Adds the deposits scored by another store of the same dose set-up (merge does this too);
   // std::invalid_argument when the axes differ.
   void mergeDeposits(const ScoringData& other);
@@ -99,6 +107,9 @@ class ScoringData {
   static void formatStepRecord(std::ostream& out, const G4Step* step);
 
  private:
+  void countDeposit(double preDepth, double depth, double energy);
+  void addToDose(double preDepth, double depth, double energy);
+
   int interactionCount;
   ExactSum stepLengthSum;  // [mm]
   double maxDepth;        // [mm]
