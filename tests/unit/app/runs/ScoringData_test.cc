@@ -3,10 +3,12 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CLHEP/Units/SystemOfUnits.h"
+#include "LossProfile.h"
 
 TEST(ScoringData, TrackLengthEstimateOfTheMeanFreePath) {
   ScoringData data;
@@ -115,4 +117,41 @@ TEST(ScoringData, MergedStoresEqualOneStoreToTheBit) {
   std::unique_ptr<ScoringData> part(fixed.newThreadStore());
   EXPECT_EQ(part->getDoseAxisDepth(), 20.0);
   EXPECT_EQ(part->getDoseAxisBins(), 8);
+}
+
+// The deposit of a step follows the mean loss: with a range R = E^1.75 the energy lost up to a
+// fraction u of a path that ends at rest is E0 (1 - (1 - u)^(1 / 1.75)), so the deposit piles up
+// at the end (the Bragg peak) instead of lying flat; a step that only slows down rises gently.
+TEST(ScoringData, AStepLaysItsDepositOutAlongItsMeanLoss) {
+  const auto range = [](double e) { return std::pow(e, 1.75); };
+  const auto energyAt = [](double r) { return std::pow(r, 1.0 / 1.75); };
+  ScoringData data;
+  data.setDoseAxis(1.0, 10);
+  const int n = data.depositParts(0.0, 1.0, orvel::kMaxPartsStopping);
+  ASSERT_GE(n, 10);
+  ASSERT_LE(n, orvel::kMaxPartsStopping);
+  EXPECT_EQ(data.depositParts(0.21, 0.29, orvel::kMaxPartsStopping), 1);  // inside one bin
+
+  std::vector<double> f(static_cast<std::size_t>(n) + 1);
+  ASSERT_TRUE(orvel::lossProfile(5.0, 5.0, n, range, energyAt, f.data()));
+  for (int i = 0; i <= n; ++i) {
+    const double u = static_cast<double>(i) / n;
+    EXPECT_NEAR(f[static_cast<std::size_t>(i)], 1.0 - std::pow(1.0 - u, 1.0 / 1.75), 1e-12) << i;
+  }
+  data.addDeposit(0.0, 1.0, 5.0, f.data(), n);
+  const std::vector<double> bins = data.getDoseHistogram().getBins();
+  EXPECT_GT(bins.back(), 3.0 * bins.front());
+  for (std::size_t i = 1; i < bins.size(); ++i) EXPECT_GT(bins[i], bins[i - 1]) << i;
+  EXPECT_NEAR(data.getDoseHistogram().getInAxis(), 5.0, 1e-12);
+  EXPECT_EQ(data.getNumberOfDeposits(), 1);  // one step, however many parts
+  EXPECT_DOUBLE_EQ(data.getFirstDeposits()[0].energy, 5.0);
+
+  // a tenth of the energy lost: the loss per length grows by a few percent along the step
+  ASSERT_TRUE(orvel::lossProfile(5.0, 0.5, 8, range, energyAt, f.data()));
+  const double firstPart = f[1], lastPart = f[8] - f[7];
+  EXPECT_GT(lastPart, firstPart);
+  EXPECT_LT(lastPart, 1.2 * firstPart);
+  // no loss, or a range that does not fall: no profile (the caller spreads flat)
+  EXPECT_FALSE(orvel::lossProfile(5.0, 0.0, 8, range, energyAt, f.data()));
+  EXPECT_FALSE(orvel::lossProfile(5.0, 1.0, 8, [](double) { return 1.0; }, energyAt, f.data()));
 }
