@@ -84,7 +84,7 @@ const G4VEmChargedLossProcess* EDepSteppingAction::lossProcess(const G4ProcessMa
     if (loss != nullptr &&
         orvel::lossProfile(
             e0, deposit, n, [&](double e) { return loss->GetRange(e, couple); },
-            [&](double r) { return loss->GetKineticEnergy(r, couple); }, cumulative)) {
+            [&](double e) { return loss->GetDEDX(e, couple); }, cumulative)) {
       scoringData->addDeposit(pre, post, deposit, cumulative, n);
       return;
     }

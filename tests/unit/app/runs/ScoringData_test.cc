@@ -124,7 +124,7 @@ TEST(ScoringData, MergedStoresEqualOneStoreToTheBit) {
 // at the end (the Bragg peak) instead of lying flat; a step that only slows down rises gently.
 TEST(ScoringData, AStepLaysItsDepositOutAlongItsMeanLoss) {
   const auto range = [](double e) { return std::pow(e, 1.75); };
-  const auto energyAt = [](double r) { return std::pow(r, 1.0 / 1.75); };
+  const auto dedx = [](double e) { return std::pow(e, -0.75) / 1.75; };  // 1 / (dR/dE)
   ScoringData data;
   data.setDoseAxis(1.0, 10);
   const int n = data.depositParts(0.0, 1.0, orvel::kMaxPartsStopping);
@@ -133,7 +133,7 @@ TEST(ScoringData, AStepLaysItsDepositOutAlongItsMeanLoss) {
   EXPECT_EQ(data.depositParts(0.21, 0.29, orvel::kMaxPartsStopping), 1);  // inside one bin
 
   std::vector<double> f(static_cast<std::size_t>(n) + 1);
-  ASSERT_TRUE(orvel::lossProfile(5.0, 5.0, n, range, energyAt, f.data()));
+  ASSERT_TRUE(orvel::lossProfile(5.0, 5.0, n, range, dedx, f.data()));
   for (int i = 0; i <= n; ++i) {
     const double u = static_cast<double>(i) / n;
     EXPECT_NEAR(f[static_cast<std::size_t>(i)], 1.0 - std::pow(1.0 - u, 1.0 / 1.75), 1e-12) << i;
@@ -147,11 +147,11 @@ TEST(ScoringData, AStepLaysItsDepositOutAlongItsMeanLoss) {
   EXPECT_DOUBLE_EQ(data.getFirstDeposits()[0].energy, 5.0);
 
   // a tenth of the energy lost: the loss per length grows by a few percent along the step
-  ASSERT_TRUE(orvel::lossProfile(5.0, 0.5, 8, range, energyAt, f.data()));
+  ASSERT_TRUE(orvel::lossProfile(5.0, 0.5, 8, range, dedx, f.data()));
   const double firstPart = f[1], lastPart = f[8] - f[7];
   EXPECT_GT(lastPart, firstPart);
   EXPECT_LT(lastPart, 1.2 * firstPart);
   // no loss, or a range that does not fall: no profile (the caller spreads flat)
-  EXPECT_FALSE(orvel::lossProfile(5.0, 0.0, 8, range, energyAt, f.data()));
-  EXPECT_FALSE(orvel::lossProfile(5.0, 1.0, 8, [](double) { return 1.0; }, energyAt, f.data()));
+  EXPECT_FALSE(orvel::lossProfile(5.0, 0.0, 8, range, dedx, f.data()));
+  EXPECT_FALSE(orvel::lossProfile(5.0, 1.0, 8, [](double) { return 1.0; }, dedx, f.data()));
 }
