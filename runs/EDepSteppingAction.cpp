@@ -31,10 +31,14 @@ bool isTransportation(const G4String& name) {
 // pions, protons, light ions); below it (e-, e+) it is spread flat. A general ion shares the
 // tables of the generic ion, in whose energy scale its own range cannot be read: flat too.
 constexpr double kHeavyMass = 100.0;
+// Fraction of its energy a step must lose to be laid out by its loss profile: at 0.4 a proton's
+// loss per length grows by half along the step (dE/dx ~ E^(1 - p), p about 1.75), below it by
+// less. Laying out every step cost a fifth of a proton job; these steps cost about 2%.
+constexpr double kProfiledLoss = 0.4;
 }  // namespace
 
-const G4VEmChargedLossProcess* EDepSteppingAction::lossProcess(const G4ProcessManager* manager,
-                                                                const G4MaterialCutsCouple* couple) {
+const G4VEmChargedLossProcess* EDepSteppingAction::lossProcess(
+    const G4ProcessManager* manager, const G4MaterialCutsCouple* couple) {
   if (known[0].manager == manager) return known[0].process;
   if (known[1].manager == manager) {
     std::swap(known[0], known[1]);
@@ -52,6 +56,26 @@ const G4VEmChargedLossProcess* EDepSteppingAction::lossProcess(const G4ProcessMa
   return found;
 }
 
+bool EDepSteppingAction::addByLossProfile(const G4Step* step, const G4ParticleDefinition* particle,
+                                     double pre, double post, double deposit) {
+  const int n = scoringData->depositParts(pre, post, orvel::kMaxParts);
+  if (n < 2) return false;
+  const G4StepPoint* start = step->GetPreStepPoint();
+  const G4ProcessManager* manager = particle->GetProcessManager();
+  const G4MaterialCutsCouple* couple = start->GetMaterialCutsCouple();
+  const G4VEmChargedLossProcess* loss =
+      manager != nullptr && couple != nullptr ? lossProcess(manager, couple) : nullptr;
+  if (loss == nullptr) return false;
+  double cumulative[orvel::kMaxParts + 1];
+  const auto range = [&](double e) { return loss->GetRange(e, couple); };
+  const auto dedx = [&](double e) { return loss->GetDEDX(e, couple); };
+  if (!orvel::lossProfile(start->GetKineticEnergy(), deposit, n, range, dedx, cumulative)) {
+    return false;
+  }
+  scoringData->addDeposit(pre, post, deposit, cumulative, n);
+  return true;
+}
+
 // Flattened: the scoring of a step is a few comparisons and additions, not worth the calls.
 [[gnu::flatten]] void EDepSteppingAction::UserSteppingAction(const G4Step* step) {
   const G4VProcess* process = step->GetPostStepPoint()->GetProcessDefinedStep();
@@ -65,29 +89,18 @@ const G4VEmChargedLossProcess* EDepSteppingAction::lossProcess(const G4ProcessMa
   const bool neutral = particle != nullptr && particle->GetPDGCharge() == 0.0;
   const double pre = neutral ? post : step->GetPreStepPoint()->GetPosition().x();
   const double deposit = step->GetTotalEnergyDeposit();
-  // A heavy charged particle's loss per length grows along its step (by tens of percent over a
-  // step of a fifth of its range, without bound at its end), and the steps of a beam's particles
-  // end at the same depths: a flat spread would draw a staircase and put the Bragg peak of a
-  // particle stopping in one step at its start. Electrons keep the flat spread: their loss per
-  // length hardly changes along a step, and their path is not the chord.
+  // A heavy charged particle that loses much of its energy in one step (the last steps of each
+  // proton, a recoil or fragment that stops at once) loses it mostly toward the step's end, the
+  // Bragg peak: spread flat it would put the peak of a beam stopping in one step at its start and
+  // draw treads. Such a step follows its loss profile; the others stay flat (most lose a tenth of
+  // their energy, over which the loss per length changes by less than ten percent). Electrons stay
+  // flat: their path is not the chord.
   const G4StepPoint* start = step->GetPreStepPoint();
   if (!neutral && particle != nullptr && pre != post &&
-      particle->GetPDGMass() > kHeavyMass && !particle->IsGeneralIon() && deposit > 1.0e-4 * start->GetKineticEnergy()) {
-    const double e0 = start->GetKineticEnergy();
-    const int cap = deposit > 0.5 * e0 ? orvel::kMaxPartsStopping : orvel::kMaxPartsSlowing;
-    const int n = scoringData->depositParts(pre, post, cap);
-    const G4ProcessManager* manager = n > 1 ? particle->GetProcessManager() : nullptr;
-    const G4MaterialCutsCouple* couple = start->GetMaterialCutsCouple();
-    const G4VEmChargedLossProcess* loss =
-        manager != nullptr && couple != nullptr ? lossProcess(manager, couple) : nullptr;
-    double cumulative[orvel::kMaxPartsStopping + 1];
-    if (loss != nullptr &&
-        orvel::lossProfile(
-            e0, deposit, n, [&](double e) { return loss->GetRange(e, couple); },
-            [&](double e) { return loss->GetDEDX(e, couple); }, cumulative)) {
-      scoringData->addDeposit(pre, post, deposit, cumulative, n);
-      return;
-    }
+      deposit > kProfiledLoss * start->GetKineticEnergy() &&
+      particle->GetPDGMass() > kHeavyMass && !particle->IsGeneralIon() &&
+      addByLossProfile(step, particle, pre, post, deposit)) {
+    return;
   }
   scoringData->addDeposit(pre, post, deposit);
 }

@@ -5,6 +5,8 @@
 #include "G4UserSteppingAction.hh"
 
 class G4MaterialCutsCouple;
+class G4ParticleDefinition;
+class G4Step;
 class G4ProcessManager;
 class G4VEmChargedLossProcess;
 class ScoringData;
@@ -21,6 +23,11 @@ class EDepSteppingAction : public G4UserSteppingAction {
   // none), the last one asked for kept: a run's charged steps are mostly of one or two kinds.
   const G4VEmChargedLossProcess* lossProcess(const G4ProcessManager* manager,
                                              const G4MaterialCutsCouple* couple);
+
+  // Lays out the deposit of a step that loses much of its energy by its loss profile; false
+  // (nothing scored) where it has none or the step lies in one bin.
+  [[gnu::noinline]] bool addByLossProfile(const G4Step* step, const G4ParticleDefinition* particle,
+                                     double pre, double post, double deposit);
 
   ScoringData* scoringData;
   struct Known {

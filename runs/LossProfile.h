@@ -7,10 +7,8 @@
 
 namespace orvel {
 
-// The most parts a step is cut into for the dose: a step that ends at rest, whose loss profile
-// curves sharply, and an ordinary one, whose loss per length changes by some ten percent.
-constexpr int kMaxPartsStopping = 16;
-constexpr int kMaxPartsSlowing = 4;
+// The most parts a step is cut into for the dose (about one per bin crossed).
+constexpr int kMaxParts = 16;
 
 // Cumulative fractions f[0..n] of a step's deposit at n equal parts of its path (f[0] = 0,
 // f[n] = 1) by the continuous-slowing-down picture: along the path the residual range falls

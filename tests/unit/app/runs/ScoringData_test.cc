@@ -127,10 +127,10 @@ TEST(ScoringData, AStepLaysItsDepositOutAlongItsMeanLoss) {
   const auto dedx = [](double e) { return std::pow(e, -0.75) / 1.75; };  // 1 / (dR/dE)
   ScoringData data;
   data.setDoseAxis(1.0, 10);
-  const int n = data.depositParts(0.0, 1.0, orvel::kMaxPartsStopping);
+  const int n = data.depositParts(0.0, 1.0, orvel::kMaxParts);
   ASSERT_GE(n, 10);
-  ASSERT_LE(n, orvel::kMaxPartsStopping);
-  EXPECT_EQ(data.depositParts(0.21, 0.29, orvel::kMaxPartsStopping), 1);  // inside one bin
+  ASSERT_LE(n, orvel::kMaxParts);
+  EXPECT_EQ(data.depositParts(0.21, 0.29, orvel::kMaxParts), 1);  // inside one bin
 
   std::vector<double> f(static_cast<std::size_t>(n) + 1);
   ASSERT_TRUE(orvel::lossProfile(5.0, 5.0, n, range, dedx, f.data()));
