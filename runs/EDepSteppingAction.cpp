@@ -51,8 +51,12 @@ const G4VEmChargedLossProcess* EDepSteppingAction::lossProcess(
     // only the ionisation carries the range table (bremsstrahlung's answer is DBL_MAX)
     if (loss != nullptr && loss->GetRange(1.0, couple) < DBL_MAX) found = loss;
   }
-  known[1] = known[0];
-  known[0] = {manager, found};
+  // kept only when found: the probe fails in a couple without tables, and the next step of the
+  // same particle may be in one with them
+  if (found != nullptr) {
+    known[1] = known[0];
+    known[0] = {manager, found};
+  }
   return found;
 }
 

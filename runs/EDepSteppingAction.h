@@ -19,8 +19,9 @@ class EDepSteppingAction : public G4UserSteppingAction {
   void UserSteppingAction(const G4Step* step) override;
 
  private:
-  // The process carrying the continuous loss of the particles of a process manager (null:
-  // none), the last one asked for kept: a run's charged steps are mostly of one or two kinds.
+  // The process carrying the continuous loss of the particles of a process manager in the
+  // couple's tables (null: none), the last two found kept: a run's charged steps are mostly of
+  // one or two kinds.
   const G4VEmChargedLossProcess* lossProcess(const G4ProcessManager* manager,
                                              const G4MaterialCutsCouple* couple);
 
