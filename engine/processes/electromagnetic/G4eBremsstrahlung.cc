@@ -74,6 +74,16 @@ void G4eBremsstrahlung::BuildPhysicsTable(const G4ParticleDefinition& particle)
   }
 }
 
+inline G4bool G4eBremsstrahlung::MadeFor(const CoupleSampling& s, const G4EmLossMaterial& mat,
+                                         G4double cut)
+{
+  if (s.cut != cut || s.majorants.size() != mat.elements.size()) return false;
+  for (std::size_t e = 0; e < mat.elements.size(); ++e) {
+    if (s.majorants[e]->Z != mat.elements[e].Z) return false;
+  }
+  return true;
+}
+
 G4eBremsstrahlung::CoupleSampling& G4eBremsstrahlung::Sampling(std::size_t coupleIndex,
                                                                const G4EmLossMaterial& mat,
                                                                G4double cut)
@@ -81,11 +91,7 @@ G4eBremsstrahlung::CoupleSampling& G4eBremsstrahlung::Sampling(std::size_t coupl
   if (fSampling.size() <= coupleIndex) fSampling.resize(coupleIndex + 1);
   CoupleSampling& s = fSampling[coupleIndex];
   const std::size_t n = mat.elements.size();
-  if (s.cut == cut && s.majorants.size() == n) {
-    G4bool same = true;
-    for (std::size_t e = 0; e < n; ++e) same = same && s.majorants[e]->Z == mat.elements[e].Z;
-    if (same) return s;
-  }
+  if (MadeFor(s, mat, cut)) return s;
   s.cut = cut;
   s.majorants.clear();
   for (const auto& el : mat.elements) s.majorants.push_back(SharedMajorant(el.Z, cut));
@@ -138,7 +144,12 @@ void G4eBremsstrahlung::SampleFinalState(const G4Track& track, const G4EmLossMat
 {
   const G4double t = track.GetKineticEnergy();
   const G4double cut = cuts[idxG4GammaCut];
-  CoupleSampling& s = Sampling(std::size_t(track.GetMaterialCutsCouple()->GetIndex()), mat, cut);
+  // the couple's sampling checked here, without the call that would make it, when it was made
+  // for this cut and these elements (every interaction but the first of a couple)
+  const std::size_t coupleIndex = std::size_t(track.GetMaterialCutsCouple()->GetIndex());
+  CoupleSampling& s = coupleIndex < fSampling.size() && MadeFor(fSampling[coupleIndex], mat, cut)
+                          ? fSampling[coupleIndex]
+                          : Sampling(coupleIndex, mat, cut);
   const G4int iel = SampleElement(s, mat.elements.size(), t);
   auto u = [] { return G4UniformRand(); };
   const G4double k = G4EmBrem::SamplePhotonEnergy(*s.majorants[std::size_t(iel)], t, u);

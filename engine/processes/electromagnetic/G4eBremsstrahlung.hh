@@ -41,6 +41,8 @@ class G4eBremsstrahlung : public G4VEmChargedLossProcess {
     std::vector<G4double> shares;
   };
   CoupleSampling& Sampling(std::size_t coupleIndex, const G4EmLossMaterial& mat, G4double cut);
+  // Whether s was made for this cut and the material's elements.
+  static G4bool MadeFor(const CoupleSampling& s, const G4EmLossMaterial& mat, G4double cut);
   G4int SampleElement(const CoupleSampling& s, std::size_t nElements, G4double T) const;
 
   std::vector<CoupleSampling> fSampling;  // by couple index
