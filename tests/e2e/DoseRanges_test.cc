@@ -90,8 +90,10 @@ class DoseRangeE2E : public ::testing::TestWithParam<Beam> {};
 // The distal 80% depth of the Bragg curve against PSTAR's projected range. Tolerance 1%: the
 // distal 80% point sits at the mean projected range to a few tenths of a percent (Bortfeld, Med.
 // Phys. 24 (1997) 2024), and with 10000 primaries and bins of at most 0.6% of the range its
-// statistical and binning errors are below 0.1%. (At the last revision: Al and Cu within 0.35%,
-// Pb +0.5% at 200 MeV to +0.9% at 50 MeV, where the lead stopping power runs low.)
+// statistical and binning errors are below 0.1%. (At the last revision: Al and Cu within 0.3%,
+// Pb +0.4% at 200 MeV to +0.9% at 50 MeV: the lead stopping power runs up to 0.6% low between
+// 10 and 30 MeV, and lead's stopping depths skew short, which puts a sharp curve's R80 about
+// 0.3% beyond the mean projected range.)
 TEST_P(DoseRangeE2E, ProtonDistal80MatchesPstar) {
   const Beam& beam = GetParam();
   char energy[32];

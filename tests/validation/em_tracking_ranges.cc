@@ -113,7 +113,8 @@ struct KnownDeviation {
   const char* material;
   G4double energy;  // [MeV]
   G4double bound;   // largest |Rp / Tabata - 1| accepted for now
-  // at the last revision, over seven seeds: Pb 1 MeV -4 to -18%, Pb 5 MeV +2.0 to +6.1%; Cu 5
+  // at the last revision, over seven seeds: Pb 1 MeV -4 to -18%, Pb 5 MeV +2.0 to +6.9% (+4.7 +-
+  // 0.2% over 24 seeds, after the longer hinges far from the surface); Cu 5
   // MeV +2.0 to +4.9%, the rest within 3.5%. (The curve from the deepest step end of each track
   // in a half-space lay 2-4% below the slabs' in aluminium, whose back face limits the steps
   // near it, and its steepest single slope was biased by noise: Al 1 MeV read -4%, Pb 1 MeV
@@ -125,7 +126,7 @@ const KnownDeviation kElectronKnownDeviations[] = {
     // beyond, so where its steepest tangent lies (and ends) depends on the points near 90%:
     // between 0.2 and 0.3 Tabata ranges, ending 4-18% short.
     {"G4_Pb", 1., 0.20},
-    // Lead at 5 MeV: +2.0 to +6.1%, at the target's edge.
+    // Lead at 5 MeV: +2.0 to +6.9%, at the target's edge.
     {"G4_Pb", 5., 0.08},
 };
 
