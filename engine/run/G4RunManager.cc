@@ -257,6 +257,10 @@ void G4RunManager::BeamOn(G4int numberOfEvents, const char*, G4int) {
     if (threaded) {
       ProcessEventsThreaded(numberOfEvents);
     } else {
+      // one stream for the whole run: the library's normal generator keeps the second value of
+      // a pair in a static, so a run would start on what the last run left there and differ
+      // from the same run with the same seed in a fresh process
+      CLHEP::RandGauss::setFlag(false);
       ProcessEvents(numberOfEvents);
     }
     if (fRunAction != nullptr) fRunAction->EndOfRunAction(fCurrentRun);

@@ -209,14 +209,16 @@ TEST(TablesForPrimaries, TablesExactUpToTheRunsEnergyGiveTheSameRunAsTheWholeSpa
 
   // a first run of low energy, then a higher one in the same process: built again, the same
   // run (for neutrons the hadronic tables too: every step's interaction length above the first
-  // top, and the channel it picks, would read values held from below it)
+  // top, and the channel it picks, would read values held from below it; for protons the first
+  // run also leaves the normal generator's kept second value, which the next run must not start on)
   struct Later {
     G4ParticleDefinition* particle;
     double first, second;
     int count;
   };
   const Later laters[] = {{G4Electron::Definition(), 1. * MeV, 10. * MeV, 20},
-                          {G4Neutron::Definition(), 1. * MeV, 150. * MeV, 40}};
+                          {G4Neutron::Definition(), 1. * MeV, 150. * MeV, 40},
+                          {G4Proton::Definition(), 10. * MeV, 200. * MeV, 40}};
   for (const Later& c : laters) {
     SCOPED_TRACE(c.particle->GetParticleName());
     const std::string later = InChild([&c] {
