@@ -232,12 +232,26 @@ class StoppingPoints : public G4UserSteppingAction {
   G4double fPath = 0.;  // of the current primary [mm]
 };
 
+// One number computed by `job` in a child process (a run of its own); -1 when the child failed.
+template <class Compute>
+G4double NumberInChild(Compute&& job) {
+  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
+    const G4double value = job();
+    bytes.assign(reinterpret_cast<const char*>(&value), sizeof value);
+    return 0;
+  });
+  if (!child.ok || child.bytes.size() != sizeof(G4double)) return -1.;
+  G4double value = 0.;
+  std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(&value));
+  return value;
+}
+
 // Mean stopping depth over mean path [mm / mm] of `primaries` particles of `energy` [MeV] in the
 // half-space of `material` with the EM physics alone (so that every primary comes to rest), in a
 // child process; below 0 when the child failed or none stopped.
 inline G4double DetourFactor(const char* particle, G4double energy, const char* material,
                              G4int primaries) {
-  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
+  return NumberInChild([&] {
     auto* rm = new G4RunManager;
     rm->SetVerboseLevel(0);
     rm->SetUserInitialization(new HalfSpace(material));
@@ -248,14 +262,8 @@ inline G4double DetourFactor(const char* particle, G4double energy, const char* 
     rm->SetUserAction(points);
     rm->Initialize();
     rm->BeamOn(primaries);
-    const G4double ratio = points->stopped > 0. ? points->depth / points->path : -1.;
-    bytes.assign(reinterpret_cast<const char*>(&ratio), sizeof ratio);
-    return 0;
+    return points->stopped > 0. ? points->depth / points->path : -1.;
   });
-  if (!child.ok || child.bytes.size() != sizeof(G4double)) return -1.;
-  G4double ratio = 0.;
-  std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(&ratio));
-  return ratio;
 }
 
 // Counts the primaries that reach the back face x = thickness of a slab (and stops them there).
@@ -280,7 +288,7 @@ class BackFaceCounter : public G4UserSteppingAction {
 // [mm] of `material` through its back face, in a child process; below 0 when the child failed.
 inline G4double SlabTransmission(const char* particle, G4double energy, const char* material,
                                  G4double thickness, G4int primaries) {
-  const orvel_test::ChildOutput child = orvel_test::RunInChild([&](std::string& bytes) {
+  return NumberInChild([&] {
     auto* rm = new G4RunManager;
     rm->SetVerboseLevel(0);
     rm->SetUserInitialization(new tracking_target::Slab(material, thickness * mm));
@@ -291,14 +299,8 @@ inline G4double SlabTransmission(const char* particle, G4double energy, const ch
     rm->SetUserAction(counter);
     rm->Initialize();
     rm->BeamOn(primaries);
-    const G4double fraction = counter->transmitted / primaries;
-    bytes.assign(reinterpret_cast<const char*>(&fraction), sizeof fraction);
-    return 0;
+    return counter->transmitted / primaries;
   });
-  if (!child.ok || child.bytes.size() != sizeof(G4double)) return -1.;
-  G4double fraction = 0.;
-  std::copy(child.bytes.begin(), child.bytes.end(), reinterpret_cast<char*>(&fraction));
-  return fraction;
 }
 
 // Extrapolated range of a transmission curve t(x) (x increasing): a cubic fitted by least

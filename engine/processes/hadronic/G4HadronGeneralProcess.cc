@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "G4Exception.hh"
 #include "G4LogKineticEnergy.hh"
@@ -43,33 +44,32 @@ G4bool G4HadronGeneralProcess::IsApplicable(const G4ParticleDefinition& particle
   return &particle == fParticle;
 }
 
+namespace {
+// The particle's own copy of a process the general process acts through (a worker has its own).
+template <class Process>
+Process* OwnCopy(const G4ProcessManager& manager, const Process& process, const char* code,
+                 const char* role) {
+  auto* own = dynamic_cast<Process*>(manager.GetProcess(process.GetProcessName()));
+  if (own == nullptr) {
+    G4Exception("G4HadronGeneralProcess::StartTracking", code, FatalException,
+                (std::string(role) + " \"" + process.GetProcessName() +
+                 "\" is not in the particle's process list; register it there (in no part of "
+                 "the step) with the general process")
+                    .c_str());
+  }
+  return own;
+}
+}  // namespace
+
 void G4HadronGeneralProcess::StartTracking(G4Track* track) {
   G4VProcess::StartTracking(track);
   const G4ProcessManager* manager = aProcessManager;
   if (manager == fChannelsOf || manager == nullptr) return;
   for (G4int k = 0; k < fNumChannels; ++k) {
     G4HadronicProcess*& channel = fChannels[static_cast<std::size_t>(k)];
-    auto* own = dynamic_cast<G4HadronicProcess*>(manager->GetProcess(channel->GetProcessName()));
-    if (own == nullptr) {
-      G4Exception("G4HadronGeneralProcess::StartTracking", "HAD202", FatalException,
-                  ("the channel \"" + channel->GetProcessName() +
-                   "\" is not in the particle's process list; register it there (in no part of "
-                   "the step) with the general process")
-                      .c_str());
-    }
-    channel = own;
+    channel = OwnCopy(*manager, *channel, "HAD202", "the channel");
   }
-  if (fKiller != nullptr) {
-    auto* own = dynamic_cast<G4NeutronKiller*>(manager->GetProcess(fKiller->GetProcessName()));
-    if (own == nullptr) {
-      G4Exception("G4HadronGeneralProcess::StartTracking", "HAD203", FatalException,
-                  ("the time cut \"" + fKiller->GetProcessName() +
-                   "\" is not in the particle's process list; register it there (in no part of "
-                   "the step) with the general process")
-                      .c_str());
-    }
-    fKiller = own;
-  }
+  if (fKiller != nullptr) fKiller = OwnCopy(*manager, *fKiller, "HAD203", "the time cut");
   fChannelsOf = manager;
 }
 
